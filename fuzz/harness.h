@@ -212,6 +212,16 @@ inline bool RunJpegBytes(const std::uint8_t* data, std::size_t size) {
       return false;
     }
   }
+  // The scale while decoding (what LoadImageResized runs) must give exactly
+  // the reduced decode to the same size followed by the area average.
+  const int w = ScaleWidthFor(size);
+  const int h = ScaleHeightFor(size);
+  platform::Image whole;
+  const bool wholeOk = platform::DecodeJpegReduced(data, size, w, h, whole);
+  platform::Image streamed;
+  const bool streamedOk = platform::DecodeJpegScaled(data, size, w, h, streamed);
+  if (wholeOk != streamedOk) return false;
+  if (streamedOk && streamed.rgb != platform::ResizeAreaAverage(whole, w, h).rgb) return false;
   return true;
 }
 

@@ -2,6 +2,8 @@
 #include "platform/raster.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
 #include <map>
 
 #include "platform/files.h"
@@ -34,42 +36,198 @@ bool ValidSize(int w, int h) {
 // Stores `im` as image n (replacing any image n).
 void Store(int n, Image&& im) { Images()[n] = std::move(im); }
 
-// Decodes a BMP or JPEG file's bytes; a JPEG is reduced in the DCT as far as
-// still covers minW × minH when those are positive.
-bool DecodeFile(const std::string& path, int minW, int minH, Image& out) {
+// Decodes a BMP or JPEG file's bytes; with w and h positive the picture is
+// scaled to w × h (a JPEG is reduced in the DCT first, and scaled while it
+// decodes).
+bool DecodeFile(const std::string& path, int w, int h, Image& out) {
   std::string file;
   if (!ReadWholeFile(path, file)) return false;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
+  const bool scale = w > 0 && h > 0;
   if (file.size() >= 2 && file[0] == 'B' && file[1] == 'M') {
-    return DecodeBmp(bytes, file.size(), out);
+    if (!DecodeBmp(bytes, file.size(), out)) return false;
+    if (scale && (out.width != w || out.height != h)) out = ResizeAreaAverage(out, w, h);
+    return !scale || (out.width == w && out.height == h);
   }
-  if (minW > 0 && minH > 0) return DecodeJpegReduced(bytes, file.size(), minW, minH, out);
+  if (scale) return DecodeJpegScaled(bytes, file.size(), w, h, out);
   return DecodeJpeg(bytes, file.size(), out);
 }
 
-// One axis of an area-averaging scale from `src` to `dst` samples. In units
-// of 1/dst source samples, source sample s spans [s*dst, (s+1)*dst) and
-// output sample o spans [o*src, (o+1)*src); the overlaps are exact integers
-// and those of one output sample add up to `src`.
-struct Span {
-  int first = 0;                       // first source sample touched
-  std::vector<std::int64_t> weights;   // overlap with first, first+1, ...
-};
+// One axis of an area-averaging scale from `src` to `dst` samples, with
+// g = gcd(src, dst). In units of g/dst source samples, source sample s spans
+// [s*dst/g, (s+1)*dst/g) and output sample o spans [o*src/g, (o+1)*src/g);
+// the overlaps are exact integers (each at most dst/g) and those of one
+// output sample add up to `unit` = src/g. (Counting in these units instead
+// of 1/dst keeps the sums small: 720 to 480 columns weigh 2 and 1 of 3.)
+// Output sample o touches source samples first[o] ... first[o] + count(o) - 1
+// with the overlaps weight[offset[o]] ... weight[offset[o + 1] - 1].
+struct AreaSpans {
+  std::vector<int> first;
+  std::vector<std::size_t> offset;  // dst + 1 entries
+  std::vector<std::uint32_t> weight;
+  // The most source samples one output sample touches, and when that is at
+  // most 4 the overlaps again with every span padded to `widest` by zeros.
+  int widest = 0;
+  std::vector<std::uint32_t> padded;
+  std::uint32_t unit = 1;
 
-std::vector<Span> AreaSpans(int src, int dst) {
-  std::vector<Span> spans(static_cast<std::size_t>(dst));
-  for (int o = 0; o < dst; ++o) {
-    const std::int64_t lo = static_cast<std::int64_t>(o) * src;
-    const std::int64_t hi = lo + src;
-    Span& span = spans[static_cast<std::size_t>(o)];
-    span.first = static_cast<int>(lo / dst);
-    for (std::int64_t s = span.first; s < src && s * dst < hi; ++s) {
-      const std::int64_t a = std::max(lo, s * dst);
-      const std::int64_t b = std::min(hi, (s + 1) * dst);
-      span.weights.push_back(b - a);
+  AreaSpans(int src, int dst) : first(static_cast<std::size_t>(dst)), offset(1, 0) {
+    const int g = std::gcd(src, dst);
+    const std::int64_t srcUnits = src / g;
+    const std::int64_t dstUnits = dst / g;
+    unit = static_cast<std::uint32_t>(srcUnits);
+    offset.reserve(static_cast<std::size_t>(dst) + 1);
+    weight.reserve(static_cast<std::size_t>(src) + static_cast<std::size_t>(dst));
+    for (int o = 0; o < dst; ++o) {
+      const std::int64_t lo = static_cast<std::int64_t>(o) * srcUnits;
+      const std::int64_t hi = lo + srcUnits;
+      first[static_cast<std::size_t>(o)] = static_cast<int>(lo / dstUnits);
+      for (std::int64_t s = lo / dstUnits; s < src && s * dstUnits < hi; ++s) {
+        const std::int64_t a = std::max(lo, s * dstUnits);
+        const std::int64_t b = std::min(hi, (s + 1) * dstUnits);
+        weight.push_back(static_cast<std::uint32_t>(b - a));
+      }
+      offset.push_back(weight.size());
+      widest = std::max(widest, static_cast<int>(offset[o + 1] - offset[o]));
+    }
+    if (widest <= 4) {
+      padded.assign(static_cast<std::size_t>(dst) * widest, 0);
+      for (std::size_t o = 0; o < static_cast<std::size_t>(dst); ++o) {
+        std::copy(weight.begin() + static_cast<std::ptrdiff_t>(offset[o]),
+                  weight.begin() + static_cast<std::ptrdiff_t>(offset[o + 1]),
+                  padded.begin() + static_cast<std::ptrdiff_t>(o * widest));
+      }
     }
   }
-  return spans;
+};
+
+// The sums of one output row from the vertically weighted source row
+// `column`: output sample x sums K source pixels from xs.first[x] with the
+// padded overlaps of xs (K == 0: each span's own length, for spans wider
+// than 4), starting from `half`.
+template <typename Acc, int K>
+void SumRow(const Acc* column, const AreaSpans& xs, int w, Acc half, Acc* sums) {
+  for (std::size_t x = 0; x < static_cast<std::size_t>(w); ++x, sums += 3) {
+    const Acc* c = column + static_cast<std::size_t>(xs.first[x]) * 3;
+    Acc r = half, g = half, b = half;
+    if constexpr (K > 0) {
+      const std::uint32_t* wx = xs.padded.data() + x * K;
+      for (int k = 0; k < K; ++k, c += 3) {
+        r += c[0] * wx[k];
+        g += c[1] * wx[k];
+        b += c[2] * wx[k];
+      }
+    } else {
+      for (std::size_t k = xs.offset[x]; k < xs.offset[x + 1]; ++k, c += 3) {
+        const Acc wx = xs.weight[k];
+        r += c[0] * wx;
+        g += c[1] * wx;
+        b += c[2] * wx;
+      }
+    }
+    sums[0] = r;
+    sums[1] = g;
+    sums[2] = b;
+  }
+}
+
+// dst[i] = sums[i] / area for `count` samples. On 32 bits (2 <= area and
+// 256 × area < 2^32) the quotient goes through r = floor(2^32 / area), which
+// fits in 32 bits: for n < 2^32, (n × r) >> 32 is n / area or one less, and
+// one comparison puts it right. That loop is all 32-bit arithmetic and a
+// widening multiply without a branch, so it runs on vector registers.
+template <typename Acc>
+void DivideRow(const Acc* sums, std::size_t count, std::uint64_t area, std::uint8_t* dst) {
+  if constexpr (sizeof(Acc) == 2) {
+    // The same with r = floor(2^16 / area), for area <= 255.
+    const auto reciprocal = static_cast<std::uint32_t>((std::uint32_t{1} << 16) / area);
+    const auto divisor = static_cast<std::uint32_t>(area);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint32_t n = sums[i];
+      std::uint32_t q = (n * reciprocal) >> 16;
+      q += (q + 1) * divisor <= n ? 1u : 0u;
+      dst[i] = static_cast<std::uint8_t>(q);
+    }
+  } else if constexpr (sizeof(Acc) == 4) {
+    const auto reciprocal = static_cast<std::uint32_t>((std::uint64_t{1} << 32) / area);
+    const auto divisor = static_cast<std::uint32_t>(area);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint32_t n = sums[i];
+      std::uint32_t q = static_cast<std::uint32_t>((std::uint64_t{n} * reciprocal) >> 32);
+      q += (q + 1) * divisor <= n ? 1u : 0u;
+      dst[i] = static_cast<std::uint8_t>(q);
+    }
+  } else {
+    for (std::size_t i = 0; i < count; ++i) dst[i] = static_cast<std::uint8_t>(sums[i] / area);
+  }
+}
+
+// The area-averaging scale on accumulators of type Acc, which must hold
+// 255 × area plus half of it, where area = xs.unit × ys.unit. An output
+// sample is the sum of its source box's samples, each weighted by its overlap
+// wx × wy, divided by the box's area with rounding to nearest.
+//
+// `rowsReady(n)` is asked before rows below n of `src` are read; when it
+// answers false the scale stops there and returns false.
+template <typename Acc, typename RowsReady>
+bool ResizeRows(const std::uint8_t* src, int srcWidth, Image& out, const AreaSpans& xs,
+                const AreaSpans& ys, const RowsReady& rowsReady) {
+  const std::size_t inStride = static_cast<std::size_t>(srcWidth) * 3;
+  const std::size_t outStride = static_cast<std::size_t>(out.width) * 3;
+  const int w = out.width;
+  const std::uint64_t area = std::uint64_t{xs.unit} * ys.unit;
+  const Acc half = static_cast<Acc>(area / 2);
+  // Whole source rows summed with their vertical overlaps (at most
+  // 255 × ys.unit per sample). The buffer has `K` zero pixels after the
+  // row, so a span padded to K source pixels with zero weights never reads
+  // outside it.
+  const int K = xs.widest;
+  std::vector<Acc> column(inStride + static_cast<std::size_t>(K) * 3, 0);
+  std::vector<Acc> sums(outStride);
+  for (int oy = 0; oy < out.height; ++oy) {
+    const std::size_t y = static_cast<std::size_t>(oy);
+    const int lastRow = ys.first[y] + static_cast<int>(ys.offset[y + 1] - ys.offset[y]);
+    if (!rowsReady(lastRow)) return false;
+    const std::uint8_t* row = src + static_cast<std::size_t>(ys.first[y]) * inStride;
+    for (std::size_t k = ys.offset[y]; k < ys.offset[y + 1]; ++k, row += inStride) {
+      const Acc wy = ys.weight[k];
+      if (k == ys.offset[y]) {
+        for (std::size_t i = 0; i < inStride; ++i) column[i] = static_cast<Acc>(row[i] * wy);
+      } else {
+        for (std::size_t i = 0; i < inStride; ++i) column[i] += static_cast<Acc>(row[i] * wy);
+      }
+    }
+    switch (K) {
+      case 1: SumRow<Acc, 1>(column.data(), xs, w, half, sums.data()); break;
+      case 2: SumRow<Acc, 2>(column.data(), xs, w, half, sums.data()); break;
+      case 3: SumRow<Acc, 3>(column.data(), xs, w, half, sums.data()); break;
+      case 4: SumRow<Acc, 4>(column.data(), xs, w, half, sums.data()); break;
+      default: SumRow<Acc, 0>(column.data(), xs, w, half, sums.data()); break;
+    }
+    DivideRow(sums.data(), outStride, area, out.rgb.data() + y * outStride);
+  }
+  return true;
+}
+
+// The scale of a srcWidth × srcHeight picture whose rows become final over
+// time; see ResizeRows. `out` is w × h on success.
+template <typename RowsReady>
+bool ResizeAreaAverageRows(const std::uint8_t* src, int srcWidth, int srcHeight, int w, int h,
+                           Image& out, const RowsReady& rowsReady) {
+  const AreaSpans xs(srcWidth, w);
+  const AreaSpans ys(srcHeight, h);
+  out.width = w;
+  out.height = h;
+  out.rgb.resize(static_cast<std::size_t>(w) * h * 3);
+  // The narrowest sums that hold 256 × area: 16 bits for the common ratios
+  // (a 720 × 405 screenshot to 480 × 360 has area 3 × 9), 32 bits for most
+  // others, 64 bits beyond.
+  const std::uint64_t area = std::uint64_t{xs.unit} * ys.unit;
+  if (area <= 255) return ResizeRows<std::uint16_t>(src, srcWidth, out, xs, ys, rowsReady);
+  if (area * 256 <= UINT32_MAX) {
+    return ResizeRows<std::uint32_t>(src, srcWidth, out, xs, ys, rowsReady);
+  }
+  return ResizeRows<std::uint64_t>(src, srcWidth, out, xs, ys, rowsReady);
 }
 
 // Pixel (x, y) of the Bresenham line from (x1, y1) through `steps` steps of
@@ -168,8 +326,6 @@ bool LoadImageResized(int n, const std::string& path, int w, int h) {
   if (!ValidSize(w, h)) return false;
   Image im;
   if (!DecodeFile(path, w, h, im)) return false;
-  if (im.width != w || im.height != h) im = ResizeAreaAverage(im, w, h);
-  if (im.width != w || im.height != h) return false;
   Store(n, std::move(im));
   return true;
 }
@@ -233,43 +389,25 @@ Image ResizeAreaAverage(const Image& in, int w, int h) {
     return out;
   }
   if (in.width == w && in.height == h) return in;
-  const std::vector<Span> xs = AreaSpans(in.width, w);
-  const std::vector<Span> ys = AreaSpans(in.height, h);
-  out.width = w;
-  out.height = h;
-  out.rgb.resize(static_cast<std::size_t>(w) * h * 3);
-  // Sums of whole-row columns weighted by vertical overlap: at most
-  // 255 × in.height per channel, then times the horizontal overlaps at most
-  // 255 × in.height × in.width in all; 64 bits hold both.
-  std::vector<std::int64_t> column(static_cast<std::size_t>(in.width) * 3);
-  const std::int64_t area = static_cast<std::int64_t>(in.width) * in.height;
-  for (int oy = 0; oy < h; ++oy) {
-    std::fill(column.begin(), column.end(), 0);
-    const Span& sy = ys[static_cast<std::size_t>(oy)];
-    for (std::size_t k = 0; k < sy.weights.size(); ++k) {
-      const std::uint8_t* row =
-          in.rgb.data() + static_cast<std::size_t>(sy.first + static_cast<int>(k)) * in.width * 3;
-      const std::int64_t wy = sy.weights[k];
-      for (std::size_t i = 0; i < column.size(); ++i) column[i] += row[i] * wy;
-    }
-    std::uint8_t* dst = out.rgb.data() + static_cast<std::size_t>(oy) * w * 3;
-    for (int ox = 0; ox < w; ++ox) {
-      const Span& sx = xs[static_cast<std::size_t>(ox)];
-      std::int64_t sum[3] = {0, 0, 0};
-      for (std::size_t k = 0; k < sx.weights.size(); ++k) {
-        const std::int64_t* c = column.data() + static_cast<std::size_t>(sx.first + static_cast<int>(k)) * 3;
-        const std::int64_t wx = sx.weights[k];
-        sum[0] += c[0] * wx;
-        sum[1] += c[1] * wx;
-        sum[2] += c[2] * wx;
-      }
-      for (int ch = 0; ch < 3; ++ch) {
-        dst[ox * 3 + ch] = static_cast<std::uint8_t>((sum[ch] + area / 2) / area);
-      }
-    }
-  }
+  ResizeAreaAverageRows(in.rgb.data(), in.width, in.height, w, h, out,
+                        [](int) { return true; });
   return out;
 }
+
+namespace internal {
+
+bool ResizeAreaAverageAsRowsCome(const std::uint8_t* src, int srcWidth, int srcHeight, int w,
+                                 int h, Image& out, const std::function<bool(int)>& rowsReady) {
+  out = Image{};
+  if (!ValidSize(w, h) || srcWidth < 1 || srcHeight < 1) return false;
+  if (!ResizeAreaAverageRows(src, srcWidth, srcHeight, w, h, out, rowsReady)) {
+    out = Image{};
+    return false;
+  }
+  return true;
+}
+
+}  // namespace internal
 
 // --- drawing -----------------------------------------------------------------
 

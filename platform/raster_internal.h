@@ -1,6 +1,10 @@
 // Shared between the raster, codec and text files of this folder only: the
-// drawing state of the image being drawn on, and the BMP reader's entry point.
+// drawing state of the image being drawn on, and the scale that the JPEG
+// decoder runs while it decodes.
 #pragma once
+
+#include <cstdint>
+#include <functional>
 
 #include "platform/raster.h"
 
@@ -26,5 +30,15 @@ inline void PutPixel(Image& im, int x, int y, Colour c) {
   p[1] = static_cast<std::uint8_t>(GreenOf(c));
   p[2] = static_cast<std::uint8_t>(BlueOf(c));
 }
+
+// The area-averaging scale (ResizeAreaAverage) of a srcWidth × srcHeight
+// RGB picture at `src` whose rows become final while the scale runs, for a
+// decoder on another thread: rowsReady(n) is called before any row below n
+// is read and returns once those rows are final, or false when they will
+// never be (then `out` is left empty and the answer is false). Rows the
+// scale does not need are never waited for. The scale of a picture already
+// w × h is a copy.
+bool ResizeAreaAverageAsRowsCome(const std::uint8_t* src, int srcWidth, int srcHeight, int w,
+                                 int h, Image& out, const std::function<bool(int)>& rowsReady);
 
 }  // namespace platform::internal

@@ -442,6 +442,12 @@ TEST_F(CodecTest, JpegHostileFilesFailCleanlyAndSilently) {
           return platform::DecodeJpegReduced(c.bytes.data(), c.bytes.size(), 8, 8, im);
         },
         std::string(c.name) + " (reduced)");
+    ExpectSilentFailure(
+        [&] {
+          Image im;
+          return platform::DecodeJpegScaled(c.bytes.data(), c.bytes.size(), 8, 8, im);
+        },
+        std::string(c.name) + " (scaled)");
   }
   // The good file and a progressive one of 10 scans decode.
   Image im;
@@ -499,6 +505,59 @@ TEST_F(CodecTest, ReducedLoadStaysWithinTwoLevelsOfFullDecodeAndAverage) {
   double total = 0;
   for (std::size_t i = 0; i < reduced.rgb.size(); ++i) total += std::abs(reduced.rgb[i] - reference.rgb[i]);
   EXPECT_LT(total / static_cast<double>(reduced.rgb.size()), 0.25);
+}
+
+// The scale that runs while the rows are decoded gives exactly the reduced
+// decode followed by the area average, whatever the picture's kind and size,
+// and fails whenever the decode fails, wherever the rows stop.
+TEST_F(CodecTest, JpegScaledWhileDecodingEqualsReducedDecodeThenAverage) {
+  std::vector<std::uint8_t> cmyk;
+  for (int i = 0; i < 40 * 24; ++i) {
+    const std::uint8_t p[4] = {static_cast<std::uint8_t>(i * 7), 30, static_cast<std::uint8_t>(i), 200};
+    cmyk.insert(cmyk.end(), p, p + 4);
+  }
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> jpg;
+    int w, h;
+  };
+  const std::vector<Case> cases = {
+      {"screenshot 1920x1080 to 480x360", FullHdJpeg(), 480, 360},
+      {"screenshot to a size of no common ratio", FullHdJpeg(), 479, 361},
+      {"up-scaled", fixtures::EncodeJpeg(SmoothPicture(40, 30)), 480, 360},
+      {"one pixel", fixtures::EncodeJpeg(SmoothPicture(40, 30)), 1, 1},
+      {"grey", fixtures::EncodeJpeg(SmoothPicture(200, 150), {90, false, true}), 64, 48},
+      {"progressive", fixtures::EncodeJpeg(SmoothPicture(200, 150), {90, true, false}), 64, 48},
+      {"CMYK", EncodeSamples(cmyk, 40, 24, 4, JCS_CMYK), 13, 7},
+      // More than 8 MiB at the reduction: decoded whole, then scaled.
+      {"too large to scale while decoding", fixtures::EncodeJpeg(SmoothPicture(1700, 1700), {50}),
+       1700, 1650},
+  };
+  for (const Case& c : cases) {
+    ASSERT_FALSE(c.jpg.empty()) << c.name;
+    Image reduced;
+    ASSERT_TRUE(platform::DecodeJpegReduced(c.jpg.data(), c.jpg.size(), c.w, c.h, reduced))
+        << c.name;
+    const Image expected = platform::ResizeAreaAverage(reduced, c.w, c.h);
+    Image scaled;
+    ASSERT_TRUE(platform::DecodeJpegScaled(c.jpg.data(), c.jpg.size(), c.w, c.h, scaled)) << c.name;
+    EXPECT_EQ(scaled.width, c.w) << c.name;
+    EXPECT_EQ(scaled.height, c.h) << c.name;
+    EXPECT_EQ(scaled.rgb, expected.rgb) << c.name;
+  }
+  // Cut short anywhere from the header to the last row: the scale gives up
+  // with the decode.
+  const std::vector<std::uint8_t>& full = FullHdJpeg();
+  for (const double part : {0.001, 0.05, 0.5, 0.97, 0.9995}) {
+    const std::vector<std::uint8_t> cut(full.begin(),
+                                        full.begin() + static_cast<std::ptrdiff_t>(full.size() * part));
+    ExpectSilentFailure(
+        [&] {
+          Image im;
+          return platform::DecodeJpegScaled(cut.data(), cut.size(), 480, 360, im);
+        },
+        "cut at " + std::to_string(part));
+  }
 }
 
 TEST_F(CodecTest, LoadersReadBmpAndJpegFilesAndFailureLeavesNoImage) {

@@ -365,4 +365,85 @@ TEST_F(RasterTest, AreaAverageCoversFractionalSourcePixels) {
   EXPECT_EQ(four.rgb[2 * 3], 140);  // [1.5, 2.25): (0.5 × 90 + 0.25 × 240) / 0.75
 }
 
+// The area average against its definition, computed the slow way: output
+// pixel (x, y) covers [x × sw / w, (x + 1) × sw / w) by the same in rows; its
+// value is the overlap-weighted mean of the source pixels, rounded to
+// nearest (halves up). The cases take the 16-, 32- and 64-bit sums.
+std::uint8_t SlowAreaAverage(const platform::Image& in, int w, int h, int x, int y, int ch) {
+  const std::int64_t sw = in.width, sh = in.height;
+  std::int64_t sum = 0;
+  // In units of 1/w (columns) and 1/h (rows) of a source pixel.
+  for (std::int64_t sy = y * sh / h; sy < sh && sy * h < (y + 1) * sh; ++sy) {
+    const std::int64_t oy = std::min((y + 1) * sh, (sy + 1) * h) - std::max(y * sh, sy * h);
+    if (oy <= 0) continue;
+    for (std::int64_t sx = x * sw / w; sx < sw && sx * w < (x + 1) * sw; ++sx) {
+      const std::int64_t ox = std::min((x + 1) * sw, (sx + 1) * w) - std::max(x * sw, sx * w);
+      if (ox <= 0) continue;
+      sum += ox * oy * in.rgb[static_cast<std::size_t>((sy * sw + sx) * 3 + ch)];
+    }
+  }
+  const std::int64_t area = sw * sh;
+  return static_cast<std::uint8_t>((sum + area / 2) / area);
+}
+
+platform::Image MakeNoise(int w, int h, unsigned seed) {
+  platform::Image im;
+  im.width = w;
+  im.height = h;
+  im.rgb.resize(static_cast<std::size_t>(w) * h * 3);
+  for (std::uint8_t& v : im.rgb) {
+    seed = seed * 1103515245u + 12345u;
+    v = static_cast<std::uint8_t>(seed >> 23);
+  }
+  return im;
+}
+
+TEST_F(RasterTest, AreaAverageMatchesItsDefinition) {
+  struct Case {
+    int sw, sh, w, h;
+  };
+  const Case cases[] = {
+      {720, 405, 48, 36},  // the screenshot's 3/8 reduction, ratios 15 and 11.25
+      {9, 6, 6, 4},        // small ratios: 16-bit sums
+      {17, 19, 5, 7},      // no common factor: 32-bit sums
+      {5, 3, 17, 11},      // up-scaled
+      {1, 1, 3, 2},
+      {7, 1, 1, 1},
+      {1, 9, 1, 4},
+      {255, 255, 254, 254},  // area 255 × 255: 32-bit sums
+  };
+  for (const Case& c : cases) {
+    const platform::Image in = MakeNoise(c.sw, c.sh, static_cast<unsigned>(c.sw * 31 + c.h));
+    const platform::Image out = platform::ResizeAreaAverage(in, c.w, c.h);
+    ASSERT_EQ(out.width, c.w);
+    ASSERT_EQ(out.height, c.h);
+    int wrong = 0;
+    for (int y = 0; y < c.h; ++y) {
+      for (int x = 0; x < c.w; ++x) {
+        for (int ch = 0; ch < 3; ++ch) {
+          const std::uint8_t got = out.rgb[static_cast<std::size_t>((y * c.w + x) * 3 + ch)];
+          if (got != SlowAreaAverage(in, c.w, c.h, x, y, ch)) ++wrong;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.sw << "x" << c.sh << " to " << c.w << "x" << c.h;
+  }
+}
+
+// 4,099 × 4,099 source pixels to one fewer each way has no common factor:
+// the sums need 64 bits. A white picture must stay white and a black one
+// black; a sum that overflowed 32 bits would not.
+TEST_F(RasterTest, AreaAverageOfAHugePictureDoesNotOverflow) {
+  platform::Image in;
+  in.width = 4099;
+  in.height = 4099;
+  in.rgb.assign(static_cast<std::size_t>(in.width) * in.height * 3, 255);
+  for (std::size_t i = 0; i < in.rgb.size(); i += 7) in.rgb[i] = 0;  // some texture
+  const platform::Image out = platform::ResizeAreaAverage(in, 3, 2);
+  ASSERT_EQ(out.rgb.size(), 18u);
+  for (int ch = 0; ch < 3; ++ch) {
+    EXPECT_EQ(out.rgb[static_cast<std::size_t>(ch)], SlowAreaAverage(in, 3, 2, 0, 0, ch)) << ch;
+  }
+}
+
 }  // namespace
