@@ -4,10 +4,10 @@
 // the file size and image size fields are ignored (the track map's template
 // carries placeholders there). Every read stays inside the given bytes.
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include "app/byte_view.h"
+#include "platform/bmp_rows.h"
 #include "platform/raster.h"
 
 namespace platform {
@@ -39,30 +39,8 @@ constexpr std::int64_t kCoreHeaderSize = 12;
 constexpr std::int64_t kInfoHeaderSize = 40;
 constexpr std::int64_t kLargestInfoHeader = 124;  // BITMAPV5HEADER
 
-// One channel of a BI_BITFIELDS pixel.
-struct Channel {
-  std::uint32_t mask = 0;
-  int shift = 0;
-  int bits = 0;
-};
-
-Channel MakeChannel(std::uint32_t mask) {
-  Channel c;
-  c.mask = mask;
-  if (mask != 0) {
-    c.shift = std::countr_zero(mask);
-    c.bits = std::popcount(mask);
-  }
-  return c;
-}
-
-std::uint8_t Extract(const Channel& c, std::uint32_t pixel) {
-  if (c.bits == 0) return 0;
-  const std::uint32_t v = (pixel & c.mask) >> c.shift;
-  if (c.bits >= 8) return static_cast<std::uint8_t>(v >> (c.bits - 8));
-  const std::uint32_t max = (1u << c.bits) - 1;
-  return static_cast<std::uint8_t>((v * 255 + max / 2) / max);
-}
+using internal::BitFields;
+using internal::MakeChannel;
 
 }  // namespace
 
@@ -107,14 +85,11 @@ bool DecodeBmp(const std::uint8_t* bytes, std::size_t size, Image& out) {
   if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide) return false;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
 
-  Channel red = MakeChannel(0x00FF0000u);
-  Channel green = MakeChannel(0x0000FF00u);
-  Channel blue = MakeChannel(0x000000FFu);
+  BitFields fields{MakeChannel(0x00FF0000u), MakeChannel(0x0000FF00u), MakeChannel(0x000000FFu)};
   if (compression == kBiBitfields) {
     if (bpp != 32 || !v.InRange(kRedMask, 12)) return false;
-    red = MakeChannel(v.U32(kRedMask));
-    green = MakeChannel(v.U32(kRedMask + 4));
-    blue = MakeChannel(v.U32(kRedMask + 8));
+    fields = {MakeChannel(v.U32(kRedMask)), MakeChannel(v.U32(kRedMask + 4)),
+              MakeChannel(v.U32(kRedMask + 8))};
   } else if (compression != kBiRgb) {
     return false;  // RLE, embedded JPEG/PNG and the rest are not read
   }
@@ -146,41 +121,20 @@ bool DecodeBmp(const std::uint8_t* bytes, std::size_t size, Image& out) {
 
   out.width = static_cast<int>(width);
   out.height = static_cast<int>(height);
-  out.rgb.assign(static_cast<std::size_t>(width * height * 3), 0);
+  // Every pixel is written below, so a buffer `out` already holds is reused
+  // as it is.
+  out.rgb.resize(static_cast<std::size_t>(width * height * 3));
+  const int w = static_cast<int>(width);
   for (std::int64_t row = 0; row < height; ++row) {
     const std::int64_t y = topDown ? row : height - 1 - row;
     const std::uint8_t* src = bytes + pixelOffset + row * stride;
     std::uint8_t* dst = out.rgb.data() + y * width * 3;
-    for (std::int64_t x = 0; x < width; ++x, dst += 3) {
-      switch (bpp) {
-        case 1:
-        case 4:
-        case 8: {
-          const std::int64_t bit = x * bpp;
-          const int shift = 8 - bpp - static_cast<int>(bit % 8);
-          const int index = (src[bit / 8] >> shift) & ((1 << bpp) - 1);
-          dst[0] = palette[index][0];
-          dst[1] = palette[index][1];
-          dst[2] = palette[index][2];
-          break;
-        }
-        case 24:
-          dst[0] = src[x * 3 + 2];
-          dst[1] = src[x * 3 + 1];
-          dst[2] = src[x * 3];
-          break;
-        default: {  // 32
-          const std::uint8_t* p = src + x * 4;
-          const std::uint32_t pixel = static_cast<std::uint32_t>(p[0]) |
-                                      (static_cast<std::uint32_t>(p[1]) << 8) |
-                                      (static_cast<std::uint32_t>(p[2]) << 16) |
-                                      (static_cast<std::uint32_t>(p[3]) << 24);
-          dst[0] = Extract(red, pixel);
-          dst[1] = Extract(green, pixel);
-          dst[2] = Extract(blue, pixel);
-          break;
-        }
-      }
+    if (bpp <= 8) {
+      internal::PaletteRow(src, bpp, w, palette, dst);
+    } else if (bpp == 24) {
+      internal::BgrRow(src, w, dst);
+    } else {
+      internal::BitFieldRow(src, w, fields, dst);
     }
   }
   return true;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <map>
 
@@ -331,8 +332,11 @@ bool LoadImageResized(int n, const std::string& path, int w, int h) {
 }
 
 bool CreateImageFromBmp(int n, const std::uint8_t* bytes, std::size_t size) {
-  DeleteImage(n);
+  // The pixels of an image n that is replaced make room for the new one (the
+  // track map is made from its bitmap more than once per entry).
   Image im;
+  if (Image* old = FindMutable(n)) im.rgb = std::move(old->rgb);
+  DeleteImage(n);
   if (bytes == nullptr || !DecodeBmp(bytes, size, im)) return false;
   Store(n, std::move(im));
   return true;
@@ -436,10 +440,16 @@ void DrawBox(int x, int y, int w, int h, Colour c) {
   x1 = std::min<std::int64_t>(x1, im->width);
   y1 = std::min<std::int64_t>(y1, im->height);
   if (x0 >= x1 || y0 >= y1) return;
-  for (std::int64_t row = y0; row < y1; ++row) {
-    for (std::int64_t col = x0; col < x1; ++col) {
-      internal::PutPixel(*im, static_cast<int>(col), static_cast<int>(row), c);
-    }
+  // The first row pixel by pixel, the others copies of it.
+  const std::size_t stride = static_cast<std::size_t>(im->width) * 3;
+  const std::size_t span = static_cast<std::size_t>(x1 - x0) * 3;
+  std::uint8_t* first = im->rgb.data() + static_cast<std::size_t>(y0) * stride +
+                        static_cast<std::size_t>(x0) * 3;
+  for (std::int64_t col = x0; col < x1; ++col) {
+    internal::PutPixel(*im, static_cast<int>(col), static_cast<int>(y0), c);
+  }
+  for (std::int64_t row = y0 + 1; row < y1; ++row) {
+    std::memcpy(first + static_cast<std::size_t>(row - y0) * stride, first, span);
   }
 }
 
