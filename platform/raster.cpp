@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numeric>
+#include <utility>
 #include <map>
 
 #include "platform/files.h"
@@ -470,35 +471,48 @@ void FloodFill(int x, int y, Colour outline, Colour fill) {
   Image* im = internal::DrawTarget();
   if (im == nullptr || x < 0 || y < 0 || x >= im->width || y >= im->height) return;
   const int w = im->width;
-  const std::size_t count = static_cast<std::size_t>(w) * im->height;
-  auto colourAt = [&](std::size_t i) {
+  const int h = im->height;
+  const std::uint8_t o0 = static_cast<std::uint8_t>(RedOf(outline));
+  const std::uint8_t o1 = static_cast<std::uint8_t>(GreenOf(outline));
+  const std::uint8_t o2 = static_cast<std::uint8_t>(BlueOf(outline));
+  // The region is every pixel 4-connected to (x, y) through pixels whose
+  // colour is not `outline`. A pixel is marked when it is painted, so the
+  // fill never revisits what it painted, whatever the fill colour is; an
+  // unmarked pixel still has its colour from before the fill.
+  std::vector<std::uint64_t> marked((static_cast<std::size_t>(w) * h + 63) / 64, 0);
+  auto index = [w](int px, int py) { return static_cast<std::size_t>(py) * w + px; };
+  auto isMarked = [&](std::size_t i) { return (marked[i / 64] >> (i % 64)) & 1u; };
+  // Unmarked and not the outline colour: a pixel the fill still has to paint.
+  auto open = [&](int px, int py) {
+    const std::size_t i = index(px, py);
+    if (isMarked(i)) return false;
     const std::uint8_t* p = im->rgb.data() + i * 3;
-    return Rgb(p[0], p[1], p[2]);
+    return p[0] != o0 || p[1] != o1 || p[2] != o2;
   };
-  const std::size_t start = static_cast<std::size_t>(y) * w + x;
-  if (colourAt(start) == outline) return;
-  // A pixel is marked when it is pushed, so each enters the stack once and the
-  // fill never revisits what it painted, whatever the fill colour is.
-  std::vector<bool> seen(count, false);
-  std::vector<std::size_t> stack;
-  stack.push_back(start);
-  seen[start] = true;
-  auto visit = [&](std::size_t i) {
-    if (!seen[i] && colourAt(i) != outline) {
-      seen[i] = true;
-      stack.push_back(i);
+  if (!open(x, y)) return;
+  // Seeds of runs still to fill; each run is widened to the whole stretch of
+  // open pixels in its row, painted, and the open runs just above and below
+  // it become seeds.
+  std::vector<std::pair<int, int>> seeds{{x, y}};
+  while (!seeds.empty()) {
+    const auto [sx, sy] = seeds.back();
+    seeds.pop_back();
+    if (!open(sx, sy)) continue;  // painted since it was pushed
+    int left = sx;
+    while (left > 0 && open(left - 1, sy)) --left;
+    int right = sx;
+    while (right + 1 < w && open(right + 1, sy)) ++right;
+    for (int px = left; px <= right; ++px) {
+      const std::size_t i = index(px, sy);
+      marked[i / 64] |= std::uint64_t{1} << (i % 64);
+      internal::PutPixel(*im, px, sy, fill);
     }
-  };
-  while (!stack.empty()) {
-    const std::size_t i = stack.back();
-    stack.pop_back();
-    const int px = static_cast<int>(i % w);
-    const int py = static_cast<int>(i / w);
-    internal::PutPixel(*im, px, py, fill);
-    if (px > 0) visit(i - 1);
-    if (px + 1 < w) visit(i + 1);
-    if (py > 0) visit(i - w);
-    if (py + 1 < im->height) visit(i + w);
+    for (const int ny : {sy - 1, sy + 1}) {
+      if (ny < 0 || ny >= h) continue;
+      for (int px = left; px <= right; ++px) {
+        if (open(px, ny) && (px == left || !open(px - 1, ny))) seeds.emplace_back(px, ny);
+      }
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <climits>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/raster.h"
 #include "platform/ui_headless.h"
@@ -247,6 +248,65 @@ TEST_F(RasterTest, FloodFillDoesNotLeakThroughADiagonalOutline) {
   EXPECT_EQ(PixelsOf(1, Rgb(0, 255, 0)), above);
   EXPECT_EQ(PixelsOf(1, kWhite), below);
   EXPECT_EQ(PixelsOf(1, kBlue).size(), 8u);
+}
+
+// The fill against a plain breadth-first walk over 4 neighbours, on random
+// pictures where about 45 % of the pixels are outline (a maze of pockets,
+// overhangs and dead ends) and the rest one of three colours, one of them
+// the fill colour itself.
+TEST_F(RasterTest, FloodFillPaintsExactlyTheFourConnectedRegion) {
+  constexpr Colour kOutline = Rgb(0, 0, 255);
+  constexpr Colour kFill = Rgb(0, 200, 0);
+  const Colour others[] = {Rgb(255, 255, 255), kFill, Rgb(9, 9, 9)};
+  struct Case {
+    int w, h;
+    unsigned seed;
+  };
+  const Case cases[] = {{17, 13, 1}, {40, 3, 2}, {1, 30, 3}, {64, 64, 4}, {33, 47, 5}};
+  for (const Case& c : cases) {
+    unsigned rng = c.seed;
+    auto next = [&rng] { return (rng = rng * 1103515245u + 12345u) >> 16; };
+    std::vector<Colour> before(static_cast<std::size_t>(c.w) * c.h);
+    for (Colour& colour : before) colour = next() % 100 < 45 ? kOutline : others[next() % 3];
+    for (int trial = 0; trial < 6; ++trial) {
+      const int sx = static_cast<int>(next() % static_cast<unsigned>(c.w));
+      const int sy = static_cast<int>(next() % static_cast<unsigned>(c.h));
+      ASSERT_TRUE(platform::CreateImage(2, c.w, c.h));
+      platform::BeginDrawing(2);
+      for (int y = 0; y < c.h; ++y) {
+        for (int x = 0; x < c.w; ++x) platform::Plot(x, y, before[static_cast<std::size_t>(y) * c.w + x]);
+      }
+      platform::FloodFill(sx, sy, kOutline, kFill);
+      platform::EndDrawing();
+
+      std::vector<Colour> expected = before;
+      std::vector<bool> reached(expected.size(), false);
+      std::vector<std::pair<int, int>> queue;
+      if (before[static_cast<std::size_t>(sy) * c.w + sx] != kOutline) {
+        queue.emplace_back(sx, sy);
+        reached[static_cast<std::size_t>(sy) * c.w + sx] = true;
+      }
+      for (std::size_t k = 0; k < queue.size(); ++k) {
+        const auto [x, y] = queue[k];
+        expected[static_cast<std::size_t>(y) * c.w + x] = kFill;
+        const std::pair<int, int> next4[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& [nx, ny] : next4) {
+          if (nx < 0 || ny < 0 || nx >= c.w || ny >= c.h) continue;
+          const std::size_t i = static_cast<std::size_t>(ny) * c.w + nx;
+          if (reached[i] || before[i] == kOutline) continue;
+          reached[i] = true;
+          queue.emplace_back(nx, ny);
+        }
+      }
+      int wrong = 0;
+      for (int y = 0; y < c.h; ++y) {
+        for (int x = 0; x < c.w; ++x) {
+          if (platform::ImagePixel(2, x, y) != expected[static_cast<std::size_t>(y) * c.w + x]) ++wrong;
+        }
+      }
+      EXPECT_EQ(wrong, 0) << c.w << "x" << c.h << " from (" << sx << ", " << sy << ")";
+    }
+  }
 }
 
 TEST_F(RasterTest, FloodFillStartingOnTheOutlineOrOutsideFillsNothing) {
