@@ -94,6 +94,15 @@ void StoreRow(const JSAMPLE* src, bool invertedCmyk, int width, std::uint8_t* ds
   }
 }
 
+// libjpeg's errors jump back to d.jump (set by the caller) and nothing is
+// printed.
+void InstallErrorHandlers(Decoder& d) {
+  d.cinfo.err = jpeg_std_error(&d.err);
+  d.err.error_exit = OnError;
+  d.err.output_message = OnOutput;
+  d.err.emit_message = OnMessage;
+}
+
 // Chooses the strongest reduction n/8 whose output still covers
 // minWidth × minHeight (none when those are not positive) and computes the
 // output size.
@@ -121,10 +130,7 @@ void SetReduction(jpeg_decompress_struct& cinfo, int minWidth, int minHeight) {
 template <typename Target>
 bool Decode(Decoder& d, const std::uint8_t* bytes, std::size_t size, int minWidth, int minHeight,
             Target& target, std::vector<JSAMPLE>& rowBuffer) {
-  d.cinfo.err = jpeg_std_error(&d.err);
-  d.err.error_exit = OnError;
-  d.err.output_message = OnOutput;
-  d.err.emit_message = OnMessage;
+  InstallErrorHandlers(d);
   if (setjmp(d.jump)) {
     jpeg_destroy_decompress(&d.cinfo);
     return false;
@@ -368,10 +374,7 @@ bool DecodeAt(const std::uint8_t* bytes, std::size_t size, int minWidth, int min
 bool ReducedSize(const std::uint8_t* bytes, std::size_t size, int minWidth, int minHeight,
                  int& width, int& height) {
   Decoder d{};
-  d.cinfo.err = jpeg_std_error(&d.err);
-  d.err.error_exit = OnError;
-  d.err.output_message = OnOutput;
-  d.err.emit_message = OnMessage;
+  InstallErrorHandlers(d);
   if (setjmp(d.jump)) {
     jpeg_destroy_decompress(&d.cinfo);
     return false;
