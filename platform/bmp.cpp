@@ -105,7 +105,7 @@ bool DecodeBmp(const std::uint8_t* bytes, std::size_t size, Image& out) {
   if (paletteEntries > 0 && !v.InRange(paletteStart, paletteEntries * paletteEntrySize)) {
     return false;
   }
-  std::uint8_t palette[256][3] = {};  // entries beyond the palette stay black
+  internal::Palette palette = {};  // entries beyond the palette stay black
   for (std::int64_t i = 0; i < paletteEntries; ++i) {
     const std::int64_t at = paletteStart + i * paletteEntrySize;
     palette[i][0] = v.U8(at + 2);

@@ -1,6 +1,7 @@
 #include "platform/bmp_rows.h"
 
 #include <bit>
+#include <cstring>
 
 namespace platform::internal {
 
@@ -26,16 +27,22 @@ Channel MakeChannel(std::uint32_t mask) {
   return c;
 }
 
-void PaletteRow(const std::uint8_t* src, int bpp, int width, const std::uint8_t (&palette)[256][3],
+void PaletteRow(const std::uint8_t* src, int bpp, int width, const Palette& palette,
                 std::uint8_t* dst) {
+  if (width < 1) return;
+  if (bpp == 8) {
+    // The map bitmap's depth. Each pixel but the last is stored as its
+    // palette entry's 4 bytes at once; the 4th lands on the next pixel's
+    // first byte, which that pixel then overwrites.
+    for (int x = 0; x < width - 1; ++x, dst += 3) std::memcpy(dst, palette[src[x]], 4);
+    std::memcpy(dst, palette[src[width - 1]], 3);
+    return;
+  }
   const int mask = (1 << bpp) - 1;
   for (int x = 0; x < width; ++x, dst += 3) {
     const int bit = x * bpp;
     const int shift = 8 - bpp - bit % 8;
-    const int index = (src[bit / 8] >> shift) & mask;
-    dst[0] = palette[index][0];
-    dst[1] = palette[index][1];
-    dst[2] = palette[index][2];
+    std::memcpy(dst, palette[(src[bit / 8] >> shift) & mask], 3);
   }
 }
 

@@ -23,9 +23,13 @@ struct BitFields {
   Channel red, green, blue;
 };
 
+// A BMP palette as red, green, blue and a zero byte per entry; the 4th byte
+// lets a pixel be stored as one 4-byte word.
+using Palette = std::uint8_t[256][4];
+
 // `width` pixels of 1, 4 or 8 bits (palette indexes, most significant bits
 // first) from `src`; an index past the palette finds a black entry.
-void PaletteRow(const std::uint8_t* src, int bpp, int width, const std::uint8_t (&palette)[256][3],
+void PaletteRow(const std::uint8_t* src, int bpp, int width, const Palette& palette,
                 std::uint8_t* dst);
 // `width` pixels of 3 bytes: blue, green, red.
 void BgrRow(const std::uint8_t* src, int width, std::uint8_t* dst);

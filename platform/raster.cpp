@@ -35,8 +35,64 @@ bool ValidSize(int w, int h) {
   return w >= 1 && h >= 1 && w <= kMaxImageSide && h <= kMaxImageSide;
 }
 
+// Pixel buffers of deleted and replaced images, kept for the next images.
+// A run makes the same few picture sizes for every entry, and a fresh large
+// block costs a new mapping and a page fault for every 4 KiB that is touched,
+// more than drawing into it. Only buffers up to kMaxSpareBytes are kept (a
+// 1920 x 1080 screenshot fits), at most kMaxSpares of them.
+constexpr std::size_t kMaxSpares = 4;
+constexpr std::size_t kMaxSpareBytes = std::size_t{8} << 20;
+
+std::vector<std::vector<std::uint8_t>>& Spares() {
+  static std::vector<std::vector<std::uint8_t>> spares;
+  return spares;
+}
+
+void Recycle(std::vector<std::uint8_t>&& rgb) {
+  const std::size_t capacity = rgb.capacity();
+  if (capacity == 0 || capacity > kMaxSpareBytes) return;
+  auto& spares = Spares();
+  if (spares.size() == kMaxSpares) {
+    // Drop the smallest when the new buffer is larger.
+    const auto smallest = std::min_element(spares.begin(), spares.end(), [](auto& a, auto& b) {
+      return a.capacity() < b.capacity();
+    });
+    if (smallest->capacity() >= capacity) return;
+    spares.erase(smallest);
+  }
+  rgb.clear();
+  spares.push_back(std::move(rgb));
+}
+
+// An empty buffer: the smallest spare that holds `bytes`, else the largest
+// spare (which then grows), else a new one.
+std::vector<std::uint8_t> TakePixels(std::size_t bytes) {
+  auto& spares = Spares();
+  const auto better = [bytes](const auto& a, const auto& b) {
+    const bool aFits = a.capacity() >= bytes;
+    if (aFits != (b.capacity() >= bytes)) return aFits;
+    return aFits ? a.capacity() < b.capacity() : a.capacity() > b.capacity();
+  };
+  const auto best = std::min_element(spares.begin(), spares.end(), better);
+  if (best == spares.end()) return {};
+  std::vector<std::uint8_t> rgb = std::move(*best);
+  spares.erase(best);
+  return rgb;
+}
+
+void DeleteStored(int n) {
+  auto& images = Images();
+  const auto it = images.find(n);
+  if (it == images.end()) return;
+  Recycle(std::move(it->second.rgb));
+  images.erase(it);
+}
+
 // Stores `im` as image n (replacing any image n).
-void Store(int n, Image&& im) { Images()[n] = std::move(im); }
+void Store(int n, Image&& im) {
+  DeleteStored(n);
+  Images().emplace(n, std::move(im));
+}
 
 // Decodes a BMP or JPEG file's bytes; with w and h positive the picture is
 // scaled to w × h (a JPEG is reduced in the DCT first, and scaled while it
@@ -307,10 +363,12 @@ Image* DrawTarget() {
 bool CreateImage(int n, int w, int h) {
   DeleteImage(n);
   if (!ValidSize(w, h)) return false;
+  const std::size_t bytes = static_cast<std::size_t>(w) * h * 3;
   Image im;
   im.width = w;
   im.height = h;
-  im.rgb.assign(static_cast<std::size_t>(w) * h * 3, 0);
+  im.rgb = TakePixels(bytes);
+  im.rgb.assign(bytes, 0);
   Store(n, std::move(im));
   return true;
 }
@@ -334,9 +392,15 @@ bool LoadImageResized(int n, const std::string& path, int w, int h) {
 
 bool CreateImageFromBmp(int n, const std::uint8_t* bytes, std::size_t size) {
   // The pixels of an image n that is replaced make room for the new one (the
-  // track map is made from its bitmap more than once per entry).
+  // track map is made from its bitmap more than once per entry); else a
+  // spare buffer does. The size is not known before the header is read, so
+  // the largest spare is taken.
   Image im;
-  if (Image* old = FindMutable(n)) im.rgb = std::move(old->rgb);
+  if (Image* old = FindMutable(n)) {
+    im.rgb = std::move(old->rgb);
+  } else {
+    im.rgb = TakePixels(kMaxSpareBytes);
+  }
   DeleteImage(n);
   if (bytes == nullptr || !DecodeBmp(bytes, size, im)) return false;
   Store(n, std::move(im));
@@ -348,7 +412,9 @@ void ResizeImage(int n, int w, int h) {
   if (im == nullptr || !ValidSize(w, h)) return;
   if (im->width == w && im->height == h) return;
   Image scaled = ResizeAreaAverage(*im, w, h);
-  if (scaled.width == w && scaled.height == h) *im = std::move(scaled);
+  if (scaled.width != w || scaled.height != h) return;
+  Recycle(std::move(im->rgb));
+  *im = std::move(scaled);
 }
 
 bool SaveImagePng(int n, const std::string& path) {
@@ -380,10 +446,12 @@ Colour ImagePixel(int n, int x, int y) {
   return Rgb(p[0], p[1], p[2]);
 }
 
-void DeleteImage(int n) { Images().erase(n); }
+void DeleteImage(int n) { DeleteStored(n); }
 
 void DeleteAllImages() {
-  Images().clear();
+  auto& images = Images();
+  for (auto& [n, im] : images) Recycle(std::move(im.rgb));
+  images.clear();
   State() = internal::DrawState{};
 }
 
@@ -394,6 +462,7 @@ Image ResizeAreaAverage(const Image& in, int w, int h) {
     return out;
   }
   if (in.width == w && in.height == h) return in;
+  out.rgb = TakePixels(static_cast<std::size_t>(w) * h * 3);
   ResizeAreaAverageRows(in.rgb.data(), in.width, in.height, w, h, out,
                         [](int) { return true; });
   return out;

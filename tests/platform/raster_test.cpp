@@ -364,6 +364,44 @@ TEST_F(RasterTest, CreateFromBmpUsesOnlyTheFieldsThatDescribeThePixels) {
   EXPECT_EQ(bytes[1078 + (559 - 511) * 512 + 10], 200);
 }
 
+TEST_F(RasterTest, ImagesMadeInTheBuffersOfDeletedOnesStartClean) {
+  // Deleted images leave their pixel buffers for the next ones: a new image
+  // must still be black and exactly its size, and an 8-bit bitmap of any
+  // width must come out whole (each pixel but a row's last is stored as 4
+  // bytes).
+  for (int n = 1; n <= 4; ++n) {
+    ASSERT_TRUE(platform::CreateImage(n, 64 + n, 48));
+    platform::BeginDrawing(n);
+    platform::DrawBox(0, 0, 64 + n, 48, kWhite);
+    platform::EndDrawing();
+  }
+  platform::DeleteImage(1);
+  ASSERT_TRUE(platform::CreateImage(7, 5, 3));
+  EXPECT_EQ(platform::FindImage(7)->rgb.size(), 5u * 3 * 3);
+  EXPECT_EQ(PixelsOf(7, 0).size(), 15u);
+
+  platform::DeleteAllImages();
+  for (int width : {1, 2, 5, 64}) {
+    bmp_builder::Bmp m;
+    m.width = width;
+    m.height = 2;
+    m.bpp = 8;
+    for (int i = 0; i < 256; ++i) m.palette.push_back(Rgb(i, 200, 255 - i));
+    for (int i = 0; i < width * 2; ++i) m.pixels.push_back(static_cast<Colour>(i % 251));
+    const std::vector<std::uint8_t> bytes = bmp_builder::Build(m);
+    ASSERT_TRUE(platform::CreateImageFromBmp(8, bytes.data(), bytes.size())) << width;
+    EXPECT_EQ(platform::FindImage(8)->rgb.size(), static_cast<std::size_t>(width) * 2 * 3);
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const int index = (y * width + x) % 251;
+        EXPECT_EQ(platform::ImagePixel(8, x, y), Rgb(index, 200, 255 - index))
+            << width << " wide, at " << x << ", " << y;
+      }
+    }
+    platform::DeleteImage(8);
+  }
+}
+
 TEST_F(RasterTest, CreateFromBmpReads24BitAndFailureDiscardsTheOldImage) {
   bmp_builder::Bmp m;
   m.width = 3;
