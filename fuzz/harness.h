@@ -188,13 +188,22 @@ inline bool RunBmpBytes(const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
+// Pictures kept from one input to the next, so that their buffers are
+// reused (a fresh large block costs a page fault per 4 KiB touched, more than
+// decoding into it); one that grew past 64 MiB is let go.
+inline platform::Image& KeptPicture(platform::Image& im) {
+  if (im.rgb.capacity() > (std::size_t{64} << 20)) im.rgb = {};
+  return im;
+}
+
 inline bool RunJpegBytes(const std::uint8_t* data, std::size_t size) {
-  platform::Image full;
+  static platform::Image keptFull, keptReduced, keptWhole, keptStreamed;
+  platform::Image& full = KeptPicture(keptFull);
   const bool fullOk = platform::DecodeJpeg(data, size, full);
   if (fullOk && full.rgb.size() != static_cast<std::size_t>(full.width) * full.height * 3) {
     return false;
   }
-  platform::Image reduced;
+  platform::Image& reduced = KeptPicture(keptReduced);
   if (platform::DecodeJpegReduced(data, size, 480, 360, reduced)) {
     if (reduced.rgb.size() != static_cast<std::size_t>(reduced.width) * reduced.height * 3) {
       return false;
@@ -216,9 +225,9 @@ inline bool RunJpegBytes(const std::uint8_t* data, std::size_t size) {
   // the reduced decode to the same size followed by the area average.
   const int w = ScaleWidthFor(size);
   const int h = ScaleHeightFor(size);
-  platform::Image whole;
+  platform::Image& whole = KeptPicture(keptWhole);
   const bool wholeOk = platform::DecodeJpegReduced(data, size, w, h, whole);
-  platform::Image streamed;
+  platform::Image& streamed = KeptPicture(keptStreamed);
   const bool streamedOk = platform::DecodeJpegScaled(data, size, w, h, streamed);
   if (wholeOk != streamedOk) return false;
   if (streamedOk && streamed.rgb != platform::ResizeAreaAverage(whole, w, h).rgb) return false;

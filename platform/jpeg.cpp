@@ -260,8 +260,13 @@ class ScaledWhileDecoding {
   ScaledWhileDecoding(int w, int h, Image& out) : w_(w), h_(h), out_(out) {}
   ScaledWhileDecoding(const ScaledWhileDecoding&) = delete;
   ScaledWhileDecoding& operator=(const ScaledWhileDecoding&) = delete;
-  // A decode that failed stops the scale, which then gives up waiting.
-  ~ScaledWhileDecoding() { Stop(); }
+  // A decode that failed stops the scale, which then gives up waiting. The
+  // decoded picture's buffer goes back to the image buffers once the scale
+  // is done with it.
+  ~ScaledWhileDecoding() {
+    Stop();
+    internal::RecyclePixels(std::move(picture_));
+  }
 
   static bool Serves(int width, int height) {
     return static_cast<std::size_t>(width) * height * 3 <= kInitialPictureBytes;
@@ -271,12 +276,13 @@ class ScaledWhileDecoding {
     if (!Serves(width, height)) return false;
     stride_ = static_cast<std::size_t>(width) * 3;
     try {
-      // Not zeroed: every row is written by the decoder before it is final.
-      picture_.reset(new std::uint8_t[stride_ * static_cast<std::size_t>(height)]);
+      const std::size_t bytes = stride_ * static_cast<std::size_t>(height);
+      picture_ = internal::TakePixels(bytes);
+      picture_.resize(bytes);
       height_ = height;
       scaler_ = std::thread([this, width, height] {
         try {
-          scaled_ = internal::ResizeAreaAverageAsRowsCome(picture_.get(), width, height, w_, h_,
+          scaled_ = internal::ResizeAreaAverageAsRowsCome(picture_.data(), width, height, w_, h_,
                                                           out_,
                                                           [this](int rows) { return Await(rows); });
         } catch (const std::bad_alloc&) {
@@ -288,7 +294,7 @@ class ScaledWhileDecoding {
     }
     return true;
   }
-  std::uint8_t* Rows(int row, int) { return picture_.get() + static_cast<std::size_t>(row) * stride_; }
+  std::uint8_t* Rows(int row, int) { return picture_.data() + static_cast<std::size_t>(row) * stride_; }
   // Wakes the scale only once it has what it waits for: a wake-up is a
   // system call on the decoding thread.
   void Final(int rows) {
@@ -349,7 +355,7 @@ class ScaledWhileDecoding {
   const int h_;
   Image& out_;
   std::size_t stride_ = 0;
-  std::unique_ptr<std::uint8_t[]> picture_;
+  std::vector<std::uint8_t> picture_;
   int height_ = 0;
   std::atomic<int> final_{0};   // rows of picture_ decoded for good, or kStopped
   std::atomic<int> wanted_{kAwake};  // what the sleeping scale waits for
@@ -357,14 +363,34 @@ class ScaledWhileDecoding {
   std::thread scaler_;
 };
 
+// A picture is built in the room of `out`'s buffer (a caller that decodes
+// again and again keeps reusing it) and moved into `out` once it is whole; a
+// failed decode leaves `out` empty with the room kept.
+Image TakeRoom(Image& out) {
+  Image picture;
+  picture.rgb = std::move(out.rgb);
+  picture.rgb.clear();
+  out = Image{};
+  return picture;
+}
+
+bool GiveRoomBack(Image& picture, Image& out) {
+  out = Image{};
+  out.rgb = std::move(picture.rgb);
+  out.rgb.clear();
+  return false;
+}
+
 bool DecodeAt(const std::uint8_t* bytes, std::size_t size, int minWidth, int minHeight,
               Image& out) {
   if (bytes == nullptr || size == 0) return false;
   Decoder d{};
   std::vector<JSAMPLE> rowBuffer;
-  Image decoded;
+  Image decoded = TakeRoom(out);
   GrowingPicture target(decoded);
-  if (!Decode(d, bytes, size, minWidth, minHeight, target, rowBuffer)) return false;
+  if (!Decode(d, bytes, size, minWidth, minHeight, target, rowBuffer)) {
+    return GiveRoomBack(decoded, out);
+  }
   out = std::move(decoded);
   return true;
 }
@@ -413,9 +439,13 @@ bool DecodeJpegScaled(const std::uint8_t* bytes, std::size_t size, int w, int h,
       ScaledWhileDecoding::Serves(width, height)) {
     Decoder d{};
     std::vector<JSAMPLE> rowBuffer;
-    Image scaled;
-    ScaledWhileDecoding target(w, h, scaled);
-    if (!Decode(d, bytes, size, w, h, target, rowBuffer) || !target.Finish()) return false;
+    Image scaled = TakeRoom(out);
+    bool whole = false;
+    {
+      ScaledWhileDecoding target(w, h, scaled);
+      whole = Decode(d, bytes, size, w, h, target, rowBuffer) && target.Finish();
+    }  // the scale has ended here, whatever the decode did
+    if (!whole) return GiveRoomBack(scaled, out);
     out = std::move(scaled);
     return true;
   }

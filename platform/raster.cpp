@@ -48,7 +48,11 @@ std::vector<std::vector<std::uint8_t>>& Spares() {
   return spares;
 }
 
-void Recycle(std::vector<std::uint8_t>&& rgb) {
+}  // namespace
+
+namespace internal {
+
+void RecyclePixels(std::vector<std::uint8_t>&& rgb) {
   const std::size_t capacity = rgb.capacity();
   if (capacity == 0 || capacity > kMaxSpareBytes) return;
   auto& spares = Spares();
@@ -64,8 +68,6 @@ void Recycle(std::vector<std::uint8_t>&& rgb) {
   spares.push_back(std::move(rgb));
 }
 
-// An empty buffer: the smallest spare that holds `bytes`, else the largest
-// spare (which then grows), else a new one.
 std::vector<std::uint8_t> TakePixels(std::size_t bytes) {
   auto& spares = Spares();
   const auto better = [bytes](const auto& a, const auto& b) {
@@ -80,11 +82,18 @@ std::vector<std::uint8_t> TakePixels(std::size_t bytes) {
   return rgb;
 }
 
+}  // namespace internal
+
+namespace {
+
+using internal::RecyclePixels;
+using internal::TakePixels;
+
 void DeleteStored(int n) {
   auto& images = Images();
   const auto it = images.find(n);
   if (it == images.end()) return;
-  Recycle(std::move(it->second.rgb));
+  RecyclePixels(std::move(it->second.rgb));
   images.erase(it);
 }
 
@@ -376,6 +385,7 @@ bool CreateImage(int n, int w, int h) {
 bool LoadImage(int n, const std::string& path) {
   DeleteImage(n);
   Image im;
+  im.rgb = TakePixels(kMaxSpareBytes);
   if (!DecodeFile(path, 0, 0, im)) return false;
   Store(n, std::move(im));
   return true;
@@ -385,6 +395,7 @@ bool LoadImageResized(int n, const std::string& path, int w, int h) {
   DeleteImage(n);
   if (!ValidSize(w, h)) return false;
   Image im;
+  im.rgb = TakePixels(static_cast<std::size_t>(w) * h * 3);
   if (!DecodeFile(path, w, h, im)) return false;
   Store(n, std::move(im));
   return true;
@@ -413,7 +424,7 @@ void ResizeImage(int n, int w, int h) {
   if (im->width == w && im->height == h) return;
   Image scaled = ResizeAreaAverage(*im, w, h);
   if (scaled.width != w || scaled.height != h) return;
-  Recycle(std::move(im->rgb));
+  RecyclePixels(std::move(im->rgb));
   *im = std::move(scaled);
 }
 
@@ -450,7 +461,7 @@ void DeleteImage(int n) { DeleteStored(n); }
 
 void DeleteAllImages() {
   auto& images = Images();
-  for (auto& [n, im] : images) Recycle(std::move(im.rgb));
+  for (auto& [n, im] : images) RecyclePixels(std::move(im.rgb));
   images.clear();
   State() = internal::DrawState{};
 }
@@ -472,10 +483,16 @@ namespace internal {
 
 bool ResizeAreaAverageAsRowsCome(const std::uint8_t* src, int srcWidth, int srcHeight, int w,
                                  int h, Image& out, const std::function<bool(int)>& rowsReady) {
-  out = Image{};
+  // `out` keeps its buffer's room (this runs on the decoder's second thread,
+  // which leaves the image buffers alone).
+  out.width = 0;
+  out.height = 0;
+  out.rgb.clear();
   if (!ValidSize(w, h) || srcWidth < 1 || srcHeight < 1) return false;
   if (!ResizeAreaAverageRows(src, srcWidth, srcHeight, w, h, out, rowsReady)) {
-    out = Image{};
+    out.width = 0;
+    out.height = 0;
+    out.rgb.clear();
     return false;
   }
   return true;

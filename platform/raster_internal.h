@@ -3,8 +3,10 @@
 // decoder runs while it decodes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/raster.h"
 
@@ -30,6 +32,13 @@ inline void PutPixel(Image& im, int x, int y, Colour c) {
   p[1] = static_cast<std::uint8_t>(GreenOf(c));
   p[2] = static_cast<std::uint8_t>(BlueOf(c));
 }
+
+// The pixel buffers of deleted and replaced images, kept for the next
+// pictures (main thread only). TakePixels gives an empty buffer: the
+// smallest spare with room for `bytes`, else the largest spare, else a new
+// one. RecyclePixels keeps a buffer's room for a later TakePixels.
+std::vector<std::uint8_t> TakePixels(std::size_t bytes);
+void RecyclePixels(std::vector<std::uint8_t>&& rgb);
 
 // The area-averaging scale (ResizeAreaAverage) of a srcWidth × srcHeight
 // RGB picture at `src` whose rows become final while the scale runs, for a
