@@ -165,7 +165,7 @@ inline bool RunBmpBytes(const std::uint8_t* data, std::size_t size) {
   platform::Image direct;
   const bool decoded = platform::DecodeBmp(data, size, direct);
   const bool created = platform::CreateImageFromBmp(kScreenshotImage, data, size);
-  if (decoded != created) return false;
+  if (decoded != created || platform::BmpMakesPicture(data, size) != decoded) return false;
   if (created) {
     if (platform::ImageWidth(kScreenshotImage) != direct.width ||
         platform::ImageHeight(kScreenshotImage) != direct.height ||

@@ -42,9 +42,20 @@ constexpr std::int64_t kLargestInfoHeader = 124;  // BITMAPV5HEADER
 using internal::BitFields;
 using internal::MakeChannel;
 
-}  // namespace
+// What the reader takes from the headers and the palette: every field the
+// pixel array needs, its extent already checked against the bytes.
+struct Layout {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  int bpp = 0;
+  bool topDown = false;
+  BitFields fields;
+  internal::Palette palette = {};  // entries beyond the file's palette stay black
+  std::int64_t pixelOffset = 0;
+  std::int64_t stride = 0;
+};
 
-bool DecodeBmp(const std::uint8_t* bytes, std::size_t size, Image& out) {
+bool ReadLayout(const std::uint8_t* bytes, std::size_t size, Layout& L) {
   if (bytes == nullptr) return false;
   const ByteView v{bytes, static_cast<std::int64_t>(size)};
   if (!v.InRange(0, kInfoHeader + 4) || v.U8(kSignature) != 'B' || v.U8(kSignature + 1) != 'M') {
@@ -105,12 +116,11 @@ bool DecodeBmp(const std::uint8_t* bytes, std::size_t size, Image& out) {
   if (paletteEntries > 0 && !v.InRange(paletteStart, paletteEntries * paletteEntrySize)) {
     return false;
   }
-  internal::Palette palette = {};  // entries beyond the palette stay black
   for (std::int64_t i = 0; i < paletteEntries; ++i) {
     const std::int64_t at = paletteStart + i * paletteEntrySize;
-    palette[i][0] = v.U8(at + 2);
-    palette[i][1] = v.U8(at + 1);
-    palette[i][2] = v.U8(at);
+    L.palette[i][0] = v.U8(at + 2);
+    L.palette[i][1] = v.U8(at + 1);
+    L.palette[i][2] = v.U8(at);
   }
 
   // Rows are padded to 4 bytes; the last row's padding may be missing.
@@ -119,22 +129,42 @@ bool DecodeBmp(const std::uint8_t* bytes, std::size_t size, Image& out) {
   const std::int64_t needed = stride * (height - 1) + rowBytes;
   if (!v.InRange(pixelOffset, needed)) return false;
 
-  out.width = static_cast<int>(width);
-  out.height = static_cast<int>(height);
+  L.width = width;
+  L.height = height;
+  L.bpp = bpp;
+  L.topDown = topDown;
+  L.fields = fields;
+  L.pixelOffset = pixelOffset;
+  L.stride = stride;
+  return true;
+}
+
+}  // namespace
+
+bool BmpMakesPicture(const std::uint8_t* bytes, std::size_t size) {
+  Layout L;
+  return ReadLayout(bytes, size, L);
+}
+
+bool DecodeBmp(const std::uint8_t* bytes, std::size_t size, Image& out) {
+  Layout L;
+  if (!ReadLayout(bytes, size, L)) return false;
+  out.width = static_cast<int>(L.width);
+  out.height = static_cast<int>(L.height);
   // Every pixel is written below, so a buffer `out` already holds is reused
   // as it is.
-  out.rgb.resize(static_cast<std::size_t>(width * height * 3));
-  const int w = static_cast<int>(width);
-  for (std::int64_t row = 0; row < height; ++row) {
-    const std::int64_t y = topDown ? row : height - 1 - row;
-    const std::uint8_t* src = bytes + pixelOffset + row * stride;
-    std::uint8_t* dst = out.rgb.data() + y * width * 3;
-    if (bpp <= 8) {
-      internal::PaletteRow(src, bpp, w, palette, dst);
-    } else if (bpp == 24) {
+  out.rgb.resize(static_cast<std::size_t>(L.width * L.height * 3));
+  const int w = static_cast<int>(L.width);
+  for (std::int64_t row = 0; row < L.height; ++row) {
+    const std::int64_t y = L.topDown ? row : L.height - 1 - row;
+    const std::uint8_t* src = bytes + L.pixelOffset + row * L.stride;
+    std::uint8_t* dst = out.rgb.data() + y * L.width * 3;
+    if (L.bpp <= 8) {
+      internal::PaletteRow(src, L.bpp, w, L.palette, dst);
+    } else if (L.bpp == 24) {
       internal::BgrRow(src, w, dst);
     } else {
-      internal::BitFieldRow(src, w, fields, dst);
+      internal::BitFieldRow(src, w, L.fields, dst);
     }
   }
   return true;

@@ -42,6 +42,9 @@ struct Image {
 // --- decoders on bytes in memory (used by the numbered loaders) -------------
 // Each returns false and leaves `out` unspecified on any fault.
 bool DecodeBmp(const std::uint8_t* bytes, std::size_t size, Image& out);
+// Whether DecodeBmp would make a picture of these bytes: the headers alone
+// decide (the pixel values never make it fail).
+bool BmpMakesPicture(const std::uint8_t* bytes, std::size_t size);
 bool DecodeJpeg(const std::uint8_t* bytes, std::size_t size, Image& out);
 // Decodes a JPEG at the strongest DCT reduction whose output still covers
 // minWidth × minHeight (the result is at least that large, or full size).

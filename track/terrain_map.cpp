@@ -137,8 +137,15 @@ void DrawTerrainMap(RunState& s) {
 
   WriteMapBitmapTemplate(bmp);
   std::memset(pixels, kBackgroundIndex, kPixelArraySize);
-  platform::CreateImageFromBmp(kMapImage, bmp, bmpSize);
-  if (!platform::ImageExists(kMapImage)) return;
+  // The picture of the blank bitmap would be replaced by the one with the
+  // terrain below before anything sees it, so it is not made: whether the
+  // bitmap makes a picture at all is all that counts here, and its header,
+  // which the terrain leaves alone, decides that. Without one, the previous
+  // entry's map goes and nothing else happens.
+  if (!platform::BmpMakesPicture(bmp, bmpSize)) {
+    platform::DeleteImage(kMapImage);
+    return;
+  }
 
   // Terrain runs fill the pixel array upward from the bottom terrain row,
   // continuing across row ends; writes past the array are dropped. Words past

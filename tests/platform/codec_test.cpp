@@ -230,7 +230,11 @@ TEST_F(CodecTest, BmpHostileHeadersFailCleanly) {
           return platform::DecodeBmp(bytes.data(), bytes.size(), im);
         },
         c.name);
+    // The header check that the track map relies on agrees.
+    EXPECT_FALSE(platform::BmpMakesPicture(bytes.data(), bytes.size())) << c.name;
   }
+  const std::vector<std::uint8_t> good = bmp_builder::Build(base);
+  EXPECT_TRUE(platform::BmpMakesPicture(good.data(), good.size()));
   // A header claiming 100000 × 100000 over a few bytes, through the loader.
   std::vector<std::uint8_t> big = bmp_builder::Build(base);
   bmp_builder::Put32(big, 18, 100000);
