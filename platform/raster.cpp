@@ -113,7 +113,11 @@ bool DecodeFile(const std::string& path, int w, int h, Image& out) {
   const bool scale = w > 0 && h > 0;
   if (file.size() >= 2 && file[0] == 'B' && file[1] == 'M') {
     if (!DecodeBmp(bytes, file.size(), out)) return false;
-    if (scale && (out.width != w || out.height != h)) out = ResizeAreaAverage(out, w, h);
+    if (scale && (out.width != w || out.height != h)) {
+      Image scaled = ResizeAreaAverage(out, w, h);
+      RecyclePixels(std::move(out.rgb));
+      out = std::move(scaled);
+    }
     return !scale || (out.width == w && out.height == h);
   }
   if (scale) return DecodeJpegScaled(bytes, file.size(), w, h, out);
@@ -386,7 +390,10 @@ bool LoadImage(int n, const std::string& path) {
   DeleteImage(n);
   Image im;
   im.rgb = TakePixels(kMaxSpareBytes);
-  if (!DecodeFile(path, 0, 0, im)) return false;
+  if (!DecodeFile(path, 0, 0, im)) {
+    RecyclePixels(std::move(im.rgb));
+    return false;
+  }
   Store(n, std::move(im));
   return true;
 }
@@ -396,7 +403,10 @@ bool LoadImageResized(int n, const std::string& path, int w, int h) {
   if (!ValidSize(w, h)) return false;
   Image im;
   im.rgb = TakePixels(static_cast<std::size_t>(w) * h * 3);
-  if (!DecodeFile(path, w, h, im)) return false;
+  if (!DecodeFile(path, w, h, im)) {
+    RecyclePixels(std::move(im.rgb));
+    return false;
+  }
   Store(n, std::move(im));
   return true;
 }
@@ -413,7 +423,10 @@ bool CreateImageFromBmp(int n, const std::uint8_t* bytes, std::size_t size) {
     im.rgb = TakePixels(kMaxSpareBytes);
   }
   DeleteImage(n);
-  if (bytes == nullptr || !DecodeBmp(bytes, size, im)) return false;
+  if (bytes == nullptr || !DecodeBmp(bytes, size, im)) {
+    RecyclePixels(std::move(im.rgb));
+    return false;
+  }
   Store(n, std::move(im));
   return true;
 }
