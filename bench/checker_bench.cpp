@@ -407,7 +407,27 @@ bool DrawEndChart(benchmark::State& st, platform::Image& pixels) {
   return true;
 }
 
+// libpng alone, at the settings the program writes (level 9, filter None),
+// one deflate stream on one core.
 void FloorPngChart(benchmark::State& st) {
+  platform::Image pixels;
+  if (!DrawEndChart(st, pixels)) return;
+  std::vector<std::uint8_t> png;
+  std::size_t size = 0;
+  for (auto _ : st) {
+    size = bench::EncodePngWith(pixels.rgb.data(), pixels.width, pixels.height, 9,
+                                bench::kLibpngStrategy, png);
+    benchmark::DoNotOptimize(png.data());
+  }
+  if (size == 0) st.SkipWithError("libpng failed");
+  st.counters["png_bytes"] = static_cast<double>(size);
+  st.SetLabel("libpng level 9, filter None, " + std::to_string(pixels.width) + "x" +
+              std::to_string(pixels.height));
+}
+
+// The program's encoder on the same pixels: level 9 deflated in parts on
+// all cores, framed by libpng.
+void ProgramPngChart(benchmark::State& st) {
   platform::Image pixels;
   if (!DrawEndChart(st, pixels)) return;
   std::vector<std::uint8_t> png;
@@ -415,9 +435,8 @@ void FloorPngChart(benchmark::State& st) {
     platform::EncodePng(pixels, png);
     benchmark::DoNotOptimize(png.data());
   }
+  if (png.empty()) st.SkipWithError("EncodePng failed");
   st.counters["png_bytes"] = static_cast<double>(png.size());
-  st.SetLabel("libpng level 9, filter None, " + std::to_string(pixels.width) + "x" +
-              std::to_string(pixels.height));
 }
 
 // The same chart at other zlib settings, for comparison (not what the
@@ -498,6 +517,9 @@ void Register() {
   benchmark::RegisterBenchmark("floor/png_chart", FloorPngChart)
       ->Unit(kMillisecond)
       ->UseRealTime();
+  benchmark::RegisterBenchmark("end_98/png", ProgramPngChart)
+      ->Unit(kMillisecond)
+      ->UseRealTime();
   benchmark::RegisterBenchmark("other/png_chart_level6", OtherPngChart, 6, bench::kLibpngStrategy)
       ->Unit(kMillisecond)
       ->UseRealTime();
@@ -551,13 +573,15 @@ int main(int argc, char** argv) {
                       "floor/memmem/" + c.name, 0});
   }
   ratios.push_back({"End for 98 entries / libpng of the chart", "end_98/end", "floor/png_chart", 0});
+  ratios.push_back({"the program's PNG encoding / libpng of the chart", "end_98/png",
+                    "floor/png_chart", 0});
 
   ratios.push_back({"heavy entry pipeline / libjpeg full-size decode", "heavy_entry/pipeline",
                     "floor/jpeg_full_decode", 0});
   const std::vector<bench::LimitTarget> limits = {
       {"track part of the heavy entry", "heavy_entry/track_part", 100},
       {"End for 98 entries", "end_98/end", 100},
-      {"End for 98 entries less its PNG encoding", "end_98/end", 100, "floor/png_chart"},
+      {"End for 98 entries less its PNG encoding", "end_98/end", 100, "end_98/png"},
   };
   const int code = bench::RunAndReport(ratios, limits);
   benchmark::Shutdown();

@@ -14,6 +14,7 @@
 #include "platform/raster.h"
 #include "platform/ui_headless.h"
 #include "tests/fixtures/jpeg_writer.h"
+#include "tests/fixtures/png_reader.h"
 #include "tests/fixtures/screenshot_writer.h"
 #include "tests/fixtures/temp_dir.h"
 #include "tests/platform/bmp_builder.h"
@@ -664,6 +665,44 @@ TEST_F(CodecTest, PngIsRgbNotInterlacedWithFilterNoneOnEveryRow) {
   bad.height = 2;
   bad.rgb.resize(5);
   EXPECT_FALSE(platform::EncodePng(bad, png));
+}
+
+// A picture large enough to be deflated in several parts on several threads:
+// the parts must join into one valid zlib stream (the Adler-32 of all rows,
+// matches reaching back across each cut into the part before), declared as
+// maximum compression, and the same picture must give the same bytes.
+TEST_F(CodecTest, LargePngDeflatedInPartsIsOneValidStream) {
+  // Bands that repeat every 97 rows, so the cuts fall inside runs that the
+  // next part can only match through its dictionary, and a noise column that
+  // no match covers.
+  const Image picture = fixtures::MakePicture(600, 1100, [](int x, int y) {
+    if (x == 301) return Rgb((x * 131 + y * 71) % 256, (y * 37) % 256, (x ^ y) % 256);
+    return Rgb((y % 97) * 2, (x / 50) * 20, y % 97 < 40 ? 255 : 0);
+  });
+  std::vector<std::uint8_t> png;
+  ASSERT_TRUE(platform::EncodePng(picture, png));
+  ExpectPngOf(png, picture);
+  const PngParts parts = SplitPng(png);
+  ASSERT_GE(parts.idat.size(), 2u);
+  EXPECT_EQ(parts.idat[0], 0x78);
+  EXPECT_EQ(parts.idat[1], 0xDA);
+  // Deflated as one stream, these rows shrink to a few KiB; parts that lost
+  // the rows before their cut would not be far off either, so the size only
+  // guards against a part that was stored rather than compressed.
+  EXPECT_LT(parts.idat.size(), picture.rgb.size() / 20);
+
+  std::vector<std::uint8_t> again;
+  ASSERT_TRUE(platform::EncodePng(picture, again));
+  EXPECT_EQ(again, png);
+
+  // libpng reads it back (it checks every chunk's CRC and the stream).
+  fixtures::TempDir dir;
+  const std::string path = dir.WriteFile("large.png", png);
+  Image read;
+  ASSERT_TRUE(fixtures::ReadPngFile(path, read));
+  EXPECT_EQ(read.width, picture.width);
+  EXPECT_EQ(read.height, picture.height);
+  EXPECT_EQ(read.rgb, picture.rgb);
 }
 
 TEST_F(CodecTest, SaveImagePngWritesTheEncodedPicture) {
