@@ -30,6 +30,13 @@ bool HeaderAccepted(const ByteView& v) {
   return knownVersion && v.Text(kMagic, 2) == kMagicText;
 }
 
+// A lap time whose word is not wholly inside the loaded bytes reads as no lap
+// (6000). Read as zero, a RecordBlock offset that points past a damaged or
+// cut file would give a lap of 0.00 s, which the ranking puts first.
+std::int16_t ReadLapTime(const ByteView& v, std::int64_t offset) {
+  return v.InRange(offset, 2) ? v.S16(offset) : kNoLapTime;
+}
+
 std::string ReadTextField(const ByteView& v, std::int64_t offset) {
   return TrimSpaces(v.Text(offset, kTextFieldWidth));
 }
@@ -77,9 +84,9 @@ void DecodeTrackFile(RunState& s) {
   ui::AppendLine(kLogEditor, "# Objecte: " + Decimal(t.ObjectCount));
   ui::AppendLine(kLogEditor, " ");
 
-  s.RecordTime = v.S16(r + kRecordTime);
+  s.RecordTime = ReadLapTime(v, r + kRecordTime);
   s.RecordDriver = ReadTextField(v, r + kRecordDriver);
-  s.GhostTime = v.S16(r + kGhostTime);
+  s.GhostTime = ReadLapTime(v, r + kGhostTime);
   s.GhostDriver = ReadTextField(v, r + kGhostDriver);
   ui::AppendLine(kLogEditor, "1.: " + Decimal(s.GhostTime) + " " + s.GhostDriver);
   ui::AppendLine(kLogEditor, " ");

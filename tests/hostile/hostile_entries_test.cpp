@@ -253,26 +253,26 @@ std::vector<HostileCase> Cases() {
                    }});
 
   // --- offsets in the track file that point past it, or before it -------------
-  // The RecordBlock's fields read as zeros. The program's decision: no line
-  // says so, and the lap reads as a time of 0 by nobody (see the report).
+  // The RecordBlock's fields read as zeros, but its lap times as 6000, no
+  // lap: a damaged file ranks last, not first with a lap of 0.00 s.
   cases.push_back({"R past the end of the track file",
                    [](const auto& d) {
                      LayWithTrack(d, Track(With([](auto& t) { t.recordOffset = 5'000'000; })));
                    },
                    {},
-                   {"Oval.trk  (static): 5000000 Bytes", "# Objecte: 3", "1.: 0 ",
-                    "Car 1: not found!!", "Ghost = 120", kGoodGameLines[1]},
+                   {"Oval.trk  (static): 5000000 Bytes", "# Objecte: 3", "1.: 6000 ",
+                    "Car 1: not found!!", "kein Ghost!", kGoodGameLines[1]},
                    {"1.: 4523 Max"},
                    [](const RunState& s, const RunResult&, const fixtures::TempDir&) {
-                     EXPECT_NE(s.RunLog.find("1 - 0\r\n"), std::string::npos);
+                     EXPECT_NE(s.RunLog.find("1 - 6000\r\n"), std::string::npos);
                    }});
   cases.push_back({"R negative (INT32_MIN)",
                    [](const auto& d) {
                      LayWithTrack(d, Track(With([](auto& t) { t.recordOffset = INT32_MIN; })));
                    },
                    {},
-                   {"Oval.trk  (static): -2147483648 Bytes", "1.: 0 ", "Car 1: not found!!",
-                    "Ghost = 120", kGoodGameLines[1]},
+                   {"Oval.trk  (static): -2147483648 Bytes", "1.: 6000 ", "Car 1: not found!!",
+                    "kein Ghost!", kGoodGameLines[1]},
                    {},
                    nullptr});
   // Heights past the file read as 0, below any water level: all water.

@@ -50,8 +50,10 @@ std::vector<Case> Cases() {
     c.plan.ghostDriver = "Max";
     c.plan.recordOffset = 1'900'000;
     c.check = [](TrackRun& run, const fixtures::TrackFileOffsets&) {
-      EXPECT_EQ(LogLines(), Lines("1900000", "0", "1.: 0 ", "Ghost = 120"));
-      EXPECT_EQ(run.s.RecordTime, 0);
+      EXPECT_EQ(LogLines(), Lines("1900000", "0", "1.: 6000 ", "kein Ghost!"));
+      // Lap times outside the file are no laps, not laps of 0.00 s.
+      EXPECT_EQ(run.s.RecordTime, 6000);
+      EXPECT_EQ(run.s.GhostTime, 6000);
       EXPECT_EQ(run.s.CarNames[1], "");
       EXPECT_EQ(run.s.TrackLayout.GhostPointCount, 0);
     };
@@ -61,7 +63,7 @@ std::vector<Case> Cases() {
     Case c{"R negative", {}, ones, {}};
     c.plan.recordOffset = -20000;
     c.check = [](TrackRun& run, const fixtures::TrackFileOffsets&) {
-      EXPECT_EQ(LogLines(), Lines("-20000", "0", "1.: 0 ", "Ghost = 120"));
+      EXPECT_EQ(LogLines(), Lines("-20000", "0", "1.: 6000 ", "kein Ghost!"));
       EXPECT_EQ(run.s.TrackLayout.GhostSectionOffset, -20000 + 9625);
     };
     cases.push_back(c);
@@ -70,7 +72,7 @@ std::vector<Case> Cases() {
     Case c{"R largest", {}, ones, {}};
     c.plan.recordOffset = INT32_MAX;
     c.check = [](TrackRun& run, const fixtures::TrackFileOffsets&) {
-      EXPECT_EQ(LogLines(), Lines("2147483647", "0", "1.: 0 ", "Ghost = 120"));
+      EXPECT_EQ(LogLines(), Lines("2147483647", "0", "1.: 6000 ", "kein Ghost!"));
       EXPECT_EQ(run.s.TrackLayout.GhostSectionOffset, INT32_MAX);  // held, not wrapped
     };
     cases.push_back(c);
@@ -79,7 +81,7 @@ std::vector<Case> Cases() {
     Case c{"R smallest", {}, ones, {}};
     c.plan.recordOffset = INT32_MIN;
     c.check = [](TrackRun& run, const fixtures::TrackFileOffsets&) {
-      EXPECT_EQ(LogLines(), Lines("-2147483648", "0", "1.: 0 ", "Ghost = 120"));
+      EXPECT_EQ(LogLines(), Lines("-2147483648", "0", "1.: 6000 ", "kein Ghost!"));
       EXPECT_EQ(run.s.TrackLayout.GhostSectionOffset, INT32_MIN + 9625);
     };
     cases.push_back(c);
