@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -690,6 +692,42 @@ TEST_F(HostileEntries, HotlapFolderRemovedBeforeEnd) {
   EXPECT_EQ(s.EntryNumber, kEndEntryNumber);
   EXPECT_NE(s.RunLog.find("1 - 4523 Max"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir.path()));
+}
+
+// The disk fills up at End: every write past the first 64 bytes of a file
+// fails (a file size limit, which root cannot ignore, stands in for a full
+// disk). The old reports stay whole, no temporary file is left, the run ends.
+TEST_F(HostileEntries, ReportsThatCannotBeWrittenKeepTheOldOnesWhole) {
+  fixtures::TempDir dir;
+  LayGoodEntry(dir);
+  const std::string oldText = "the last run's report\r\n";
+  const Bytes oldChart = {0x89, 'P', 'N', 'G', 1, 2, 3};
+  dir.WriteFile("Oval.txt", oldText);
+  dir.WriteFile("Oval.png", oldChart);
+
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  // Past the limit write() fails with EFBIG instead of the signal ending
+  // the process.
+  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  bool limited = false;
+  const RunResult r = RunToEnd(s, dir.path(), [&](const RunState&) {
+    const rlimit small{64, before.rlim_max};
+    limited = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+  });
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  ::signal(SIGXFSZ, oldHandler);
+
+  ASSERT_TRUE(limited);
+  EXPECT_EQ(s.EntryNumber, kEndEntryNumber);
+  EXPECT_NE(s.RunLog.find("1 - 4523 Max"), std::string::npos);
+  EXPECT_EQ(fixtures::ReadText(dir.path() + "Oval.txt"), oldText);
+  EXPECT_EQ(fixtures::ReadBytes(dir.path() + "Oval.png"), oldChart);
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir.path(), ec)) {
+    EXPECT_NE(e.path().filename().string().rfind(".thc-write-", 0), 0u)
+        << "temporary file left: " << e.path();
+  }
 }
 
 // An entry folder that is there at Load but gone at its turn cannot be
