@@ -31,11 +31,30 @@ void PaletteRow(const std::uint8_t* src, int bpp, int width, const Palette& pale
                 std::uint8_t* dst) {
   if (width < 1) return;
   if (bpp == 8) {
-    // The map bitmap's depth. Each pixel but the last is stored as its
-    // palette entry's 4 bytes at once; the 4th lands on the next pixel's
-    // first byte, which that pixel then overwrites.
-    for (int x = 0; x < width - 1; ++x, dst += 3) std::memcpy(dst, palette[src[x]], 4);
-    std::memcpy(dst, palette[src[width - 1]], 3);
+    // The map bitmap's depth, converted once per entry. Eight pixels at a
+    // time: one load of their indexes, and their colours packed into three
+    // 8-byte words (pixel k in bits 24k to 24k + 23 of the group's 24
+    // bytes), a third of the memory accesses of a pixel-by-pixel copy.
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; x + 8 <= width; x += 8, dst += 24) {
+        std::uint64_t indexes;
+        std::memcpy(&indexes, src + x, 8);
+        std::uint64_t c[8];
+        for (int k = 0; k < 8; ++k) {
+          std::uint32_t entry;  // red | green << 8 | blue << 16
+          std::memcpy(&entry, palette[(indexes >> (8 * k)) & 0xFF], 4);
+          c[k] = entry & 0xFFFFFF;
+        }
+        const std::uint64_t w0 = c[0] | c[1] << 24 | c[2] << 48;
+        const std::uint64_t w1 = c[2] >> 16 | c[3] << 8 | c[4] << 32 | c[5] << 56;
+        const std::uint64_t w2 = c[5] >> 8 | c[6] << 16 | c[7] << 40;
+        std::memcpy(dst, &w0, 8);
+        std::memcpy(dst + 8, &w1, 8);
+        std::memcpy(dst + 16, &w2, 8);
+      }
+    }
+    for (; x < width; ++x, dst += 3) std::memcpy(dst, palette[src[x]], 3);
     return;
   }
   const int mask = (1 << bpp) - 1;

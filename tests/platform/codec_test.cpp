@@ -141,6 +141,37 @@ TEST_F(CodecTest, BmpDecodesEveryDepthBottomUpAndTopDown) {
   }
 }
 
+// 8-bit rows are converted eight pixels at a time: every width around those
+// groups, with 256 distinct palette entries so that each pixel of a group
+// shows whether its colour landed in its own three bytes.
+TEST_F(CodecTest, BmpEightBitRowsOfEveryWidthAroundTheGroups) {
+  Bmp m;
+  m.bpp = 8;
+  m.height = 2;
+  for (int i = 0; i < 256; ++i) {
+    m.palette.push_back(Rgb(i, 255 - i, (i * 37) % 256));
+  }
+  for (int width = 1; width <= 25; ++width) {
+    m.width = width;
+    m.pixels.clear();
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < width; ++x) {
+        m.pixels.push_back(static_cast<std::uint32_t>((x * 29 + y * 101 + width) % 256));
+      }
+    }
+    const std::vector<std::uint8_t> bytes = bmp_builder::Build(m);
+    Image im;
+    ASSERT_TRUE(platform::DecodeBmp(bytes.data(), bytes.size(), im)) << width;
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const int i = (x * 29 + y * 101 + width) % 256;
+        EXPECT_EQ(PixelOf(im, x, y), Rgb(i, 255 - i, (i * 37) % 256))
+            << "width " << width << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(CodecTest, BmpBitfieldsShortPaletteAndUnpaddedLastRow) {
   // 32-bit BI_BITFIELDS with the channels in unusual places.
   Bmp m;
