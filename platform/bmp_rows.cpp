@@ -34,7 +34,9 @@ void PaletteRow(const std::uint8_t* src, int bpp, int width, const Palette& pale
     // The map bitmap's depth, converted once per entry. Eight pixels at a
     // time: one load of their indexes, and their colours packed into three
     // 8-byte words (pixel k in bits 24k to 24k + 23 of the group's 24
-    // bytes), a third of the memory accesses of a pixel-by-pixel copy.
+    // bytes): half the memory accesses of a pixel-by-pixel copy. A release
+    // build runs both about as fast; the sanitizer and fuzz builds check
+    // every access, and there this row loop is most of a track file's cost.
     int x = 0;
     if constexpr (std::endian::native == std::endian::little) {
       for (; x + 8 <= width; x += 8, dst += 24) {
