@@ -407,24 +407,6 @@ bool DrawEndChart(benchmark::State& st, platform::Image& pixels) {
   return true;
 }
 
-// libpng alone, at the settings the program writes (level 9, filter None),
-// one deflate stream on one core.
-void FloorPngChart(benchmark::State& st) {
-  platform::Image pixels;
-  if (!DrawEndChart(st, pixels)) return;
-  std::vector<std::uint8_t> png;
-  std::size_t size = 0;
-  for (auto _ : st) {
-    size = bench::EncodePngWith(pixels.rgb.data(), pixels.width, pixels.height, 9,
-                                bench::kLibpngStrategy, png);
-    benchmark::DoNotOptimize(png.data());
-  }
-  if (size == 0) st.SkipWithError("libpng failed");
-  st.counters["png_bytes"] = static_cast<double>(size);
-  st.SetLabel("libpng level 9, filter None, " + std::to_string(pixels.width) + "x" +
-              std::to_string(pixels.height));
-}
-
 // The program's encoder on the same pixels: level 9 deflated in parts on
 // all cores, framed by libpng.
 void ProgramPngChart(benchmark::State& st) {
@@ -439,9 +421,10 @@ void ProgramPngChart(benchmark::State& st) {
   st.counters["png_bytes"] = static_cast<double>(png.size());
 }
 
-// The same chart at other zlib settings, for comparison (not what the
-// program is asked to write).
-void OtherPngChart(benchmark::State& st, int level, int strategy) {
+// libpng alone on the same chart, filter None, at a zlib level and strategy:
+// level 9 with the default strategy is what the program writes, in one
+// deflate stream on one core (the floor); the others are for comparison.
+void LibpngChart(benchmark::State& st, int level, int strategy) {
   platform::Image pixels;
   if (!DrawEndChart(st, pixels)) return;
   std::vector<std::uint8_t> png;
@@ -453,6 +436,8 @@ void OtherPngChart(benchmark::State& st, int level, int strategy) {
   }
   if (size == 0) st.SkipWithError("libpng failed");
   st.counters["png_bytes"] = static_cast<double>(size);
+  st.SetLabel("libpng level " + std::to_string(level) + ", filter None, " +
+              std::to_string(pixels.width) + "x" + std::to_string(pixels.height));
 }
 
 void Register() {
@@ -514,16 +499,17 @@ void Register() {
         ->Unit(kMillisecond)
         ->UseRealTime();
   }
-  benchmark::RegisterBenchmark("floor/png_chart", FloorPngChart)
+  benchmark::RegisterBenchmark("floor/png_chart", LibpngChart, 9, bench::kLibpngStrategy)
       ->Unit(kMillisecond)
       ->UseRealTime();
   benchmark::RegisterBenchmark("end_98/png", ProgramPngChart)
       ->Unit(kMillisecond)
       ->UseRealTime();
-  benchmark::RegisterBenchmark("other/png_chart_level6", OtherPngChart, 6, bench::kLibpngStrategy)
+  benchmark::RegisterBenchmark("other/png_chart_level6", LibpngChart, 6,
+                               bench::kLibpngStrategy)
       ->Unit(kMillisecond)
       ->UseRealTime();
-  benchmark::RegisterBenchmark("other/png_chart_level9_rle", OtherPngChart, 9,
+  benchmark::RegisterBenchmark("other/png_chart_level9_rle", LibpngChart, 9,
                                bench::kRleStrategy)
       ->Unit(kMillisecond)
       ->UseRealTime();

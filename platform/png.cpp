@@ -51,8 +51,8 @@ constexpr std::size_t kMaxParts = 4;
 // flags byte that says "maximum compression" with its check bits (0xDA).
 constexpr std::uint8_t kZlibHeader[2] = {0x78, 0xDA};
 
-// IDAT chunks of at most this many bytes, as libpng itself would cut them
-// at its default buffer size times eight.
+// The stream goes into IDAT chunks of at most this many bytes; readers join
+// them whatever the cut.
 constexpr std::size_t kIdatPiece = std::size_t{64} << 10;
 
 // The filtered image data: each row preceded by its filter type, 0 (None).
@@ -130,7 +130,7 @@ std::vector<std::uint8_t> ZlibStream(const std::vector<std::uint8_t>& data) {
     parts[i].last = i + 1 == count;
   }
 
-  // Part 0 on this thread, the others each on one of their own; a thread
+  // The first part on this thread, the others each on one of their own; a thread
   // that cannot be started leaves its part to this one.
   std::vector<std::thread> helpers;
   std::size_t started = 1;
