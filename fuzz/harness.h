@@ -196,6 +196,34 @@ inline platform::Image& KeptPicture(platform::Image& im) {
   return im;
 }
 
+// The width × height that the first frame header (SOFn) of a JPEG file
+// claims, found by walking the marker segments from the start as a decoder
+// does; 0 when the bytes hold none before the first scan.
+inline std::uint64_t JpegClaimedPixels(const std::uint8_t* data, std::size_t size) {
+  std::size_t at = 0;
+  while (at < size) {
+    while (at < size && data[at] != 0xFF) ++at;  // bytes between segments
+    while (at < size && data[at] == 0xFF) ++at;  // fill bytes
+    if (at >= size) break;
+    const std::uint8_t marker = data[at++];
+    // Markers without a length: SOI, TEM, RST0 to RST7.
+    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+    if (marker == 0xD9 || marker == 0xDA || size - at < 2) break;  // EOI, SOS
+    const std::size_t length = static_cast<std::size_t>(data[at]) << 8 | data[at + 1];
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                       marker != 0xCC;  // not DHT, JPG, DAC
+    if (frame) {
+      // Length (2), precision (1), height (2), width (2).
+      if (size - at < 7) break;
+      const std::uint64_t height = static_cast<std::uint64_t>(data[at + 3]) << 8 | data[at + 4];
+      const std::uint64_t width = static_cast<std::uint64_t>(data[at + 5]) << 8 | data[at + 6];
+      return width * height;
+    }
+    at += length;
+  }
+  return 0;
+}
+
 inline bool RunJpegBytes(const std::uint8_t* data, std::size_t size) {
   static platform::Image keptFull, keptReduced, keptWhole, keptStreamed;
   platform::Image& full = KeptPicture(keptFull);

@@ -15,6 +15,29 @@ std::uint8_t Extract(const Channel& c, std::uint32_t pixel) {
   return static_cast<std::uint8_t>((v * 255 + max / 2) / max);
 }
 
+// The colour of the palette entry in the low byte of `index`, as
+// red | green << 8 | blue << 16.
+std::uint64_t EntryColour(const Palette& palette, std::uint64_t index) {
+  std::uint32_t entry;
+  std::memcpy(&entry, palette[index & 0xFF], 4);
+  return entry & 0xFFFFFF;
+}
+
+// Eight pixels of 24-bit colours c0 to c7 as the 24 bytes of three
+// little-endian words, pixel k in bits 24k to 24k + 23. The colours are
+// scalars, not an array: under AddressSanitizer every access to a local
+// array is checked.
+void StoreGroup(std::uint8_t* dst, std::uint64_t c0, std::uint64_t c1, std::uint64_t c2,
+                std::uint64_t c3, std::uint64_t c4, std::uint64_t c5, std::uint64_t c6,
+                std::uint64_t c7) {
+  const std::uint64_t w0 = c0 | c1 << 24 | c2 << 48;
+  const std::uint64_t w1 = c2 >> 16 | c3 << 8 | c4 << 32 | c5 << 56;
+  const std::uint64_t w2 = c5 >> 8 | c6 << 16 | c7 << 40;
+  std::memcpy(dst, &w0, 8);
+  std::memcpy(dst + 8, &w1, 8);
+  std::memcpy(dst + 16, &w2, 8);
+}
+
 }  // namespace
 
 Channel MakeChannel(std::uint32_t mask) {
@@ -37,23 +60,22 @@ void PaletteRow(const std::uint8_t* src, int bpp, int width, const Palette& pale
     // bytes): half the memory accesses of a pixel-by-pixel copy. A release
     // build runs both about as fast; the sanitizer and fuzz builds check
     // every access, and there this row loop is most of a track file's cost.
+    // The map is made of terrain runs, so most groups hold one index eight
+    // times: their colour is looked up once.
     int x = 0;
     if constexpr (std::endian::native == std::endian::little) {
       for (; x + 8 <= width; x += 8, dst += 24) {
         std::uint64_t indexes;
         std::memcpy(&indexes, src + x, 8);
-        std::uint64_t c[8];
-        for (int k = 0; k < 8; ++k) {
-          std::uint32_t entry;  // red | green << 8 | blue << 16
-          std::memcpy(&entry, palette[(indexes >> (8 * k)) & 0xFF], 4);
-          c[k] = entry & 0xFFFFFF;
+        if (indexes == (indexes & 0xFF) * 0x0101010101010101u) {
+          const std::uint64_t c = EntryColour(palette, indexes);
+          StoreGroup(dst, c, c, c, c, c, c, c, c);
+        } else {
+          StoreGroup(dst, EntryColour(palette, indexes), EntryColour(palette, indexes >> 8),
+                     EntryColour(palette, indexes >> 16), EntryColour(palette, indexes >> 24),
+                     EntryColour(palette, indexes >> 32), EntryColour(palette, indexes >> 40),
+                     EntryColour(palette, indexes >> 48), EntryColour(palette, indexes >> 56));
         }
-        const std::uint64_t w0 = c[0] | c[1] << 24 | c[2] << 48;
-        const std::uint64_t w1 = c[2] >> 16 | c[3] << 8 | c[4] << 32 | c[5] << 56;
-        const std::uint64_t w2 = c[5] >> 8 | c[6] << 16 | c[7] << 40;
-        std::memcpy(dst, &w0, 8);
-        std::memcpy(dst + 8, &w1, 8);
-        std::memcpy(dst + 16, &w2, 8);
       }
     }
     for (; x < width; ++x, dst += 3) std::memcpy(dst, palette[src[x]], 3);

@@ -606,10 +606,14 @@ void FloodFill(int x, int y, Colour outline, Colour fill) {
       marked[i / 64] |= std::uint64_t{1} << (i % 64);
       internal::PutPixel(*im, px, sy, fill);
     }
+    // A seed at the run's left end and wherever an open stretch starts.
     for (const int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= h) continue;
+      bool previousOpen = false;
       for (int px = left; px <= right; ++px) {
-        if (open(px, ny) && (px == left || !open(px - 1, ny))) seeds.emplace_back(px, ny);
+        const bool isOpen = open(px, ny);
+        if (isOpen && (px == left || !previousOpen)) seeds.emplace_back(px, ny);
+        previousOpen = isOpen;
       }
     }
   }

@@ -141,30 +141,36 @@ TEST_F(CodecTest, BmpDecodesEveryDepthBottomUpAndTopDown) {
   }
 }
 
-// 8-bit rows are converted eight pixels at a time: every width around those
-// groups, with 256 distinct palette entries so that each pixel of a group
-// shows whether its colour landed in its own three bytes.
+// 8-bit rows are converted eight pixels at a time, a group of one index with
+// a single look-up: every width around those groups, with 256 distinct
+// palette entries so that each pixel of a group shows whether its colour
+// landed in its own three bytes. Rows 0 and 1 change index at every pixel;
+// row 2 holds runs of 11 (uniform groups beside mixed ones), row 3 runs of 16.
 TEST_F(CodecTest, BmpEightBitRowsOfEveryWidthAroundTheGroups) {
   Bmp m;
   m.bpp = 8;
-  m.height = 2;
+  m.height = 4;
   for (int i = 0; i < 256; ++i) {
     m.palette.push_back(Rgb(i, 255 - i, (i * 37) % 256));
   }
-  for (int width = 1; width <= 25; ++width) {
+  const auto index = [](int x, int y, int width) {
+    const int run = y < 2 ? 1 : y == 2 ? 11 : 16;
+    return (x / run * 29 + y * 101 + width) % 256;
+  };
+  for (int width = 1; width <= 40; ++width) {
     m.width = width;
     m.pixels.clear();
-    for (int y = 0; y < 2; ++y) {
+    for (int y = 0; y < m.height; ++y) {
       for (int x = 0; x < width; ++x) {
-        m.pixels.push_back(static_cast<std::uint32_t>((x * 29 + y * 101 + width) % 256));
+        m.pixels.push_back(static_cast<std::uint32_t>(index(x, y, width)));
       }
     }
     const std::vector<std::uint8_t> bytes = bmp_builder::Build(m);
     Image im;
     ASSERT_TRUE(platform::DecodeBmp(bytes.data(), bytes.size(), im)) << width;
-    for (int y = 0; y < 2; ++y) {
+    for (int y = 0; y < m.height; ++y) {
       for (int x = 0; x < width; ++x) {
-        const int i = (x * 29 + y * 101 + width) % 256;
+        const int i = index(x, y, width);
         EXPECT_EQ(PixelOf(im, x, y), Rgb(i, 255 - i, (i * 37) % 256))
             << "width " << width << " at " << x << "," << y;
       }
