@@ -206,8 +206,12 @@ inline std::uint64_t JpegClaimedPixels(const std::uint8_t* data, std::size_t siz
     while (at < size && data[at] == 0xFF) ++at;  // fill bytes
     if (at >= size) break;
     const std::uint8_t marker = data[at++];
-    // Markers without a length: SOI, TEM, RST0 to RST7.
-    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+    // FF 00 is a stuffed data byte, which decoders skip like other bytes
+    // between segments; SOI, TEM and RST0 to RST7 are markers without a
+    // length.
+    if (marker == 0x00 || marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      continue;
+    }
     if (marker == 0xD9 || marker == 0xDA || size - at < 2) break;  // EOI, SOS
     const std::size_t length = static_cast<std::size_t>(data[at]) << 8 | data[at + 1];
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
