@@ -182,10 +182,25 @@ void DrawWater(RunState& s) {
   const ByteView v = TrackBytes(s);
   const std::int64_t heights = s.TrackLayout.HeightMapOffset;
   const std::uint8_t level = s.TrackLayout.WaterLevel;
+  // Cell i of the 64 × 64 height map is the 8 × 8 box at (8 × (i mod 64),
+  // 503 − 8 × (i div 64)). Water cells side by side in one row of cells are
+  // drawn as one box: the same pixels, a fraction of the calls.
+  constexpr int kSide = 64;
+  static_assert(kSide * kSide == kHeightCells);
+  const auto isWater = [&](int row, int column) {
+    return v.U8(heights + std::int64_t{kSide} * row + column) < level;
+  };
   platform::BeginDrawing(kMapImage);
-  for (int i = 0; i < kHeightCells; ++i) {
-    if (v.U8(heights + i) < level) {
-      platform::DrawBox(8 * (i % 64), 503 - 8 * (i / 64), 8, 8, kWater);
+  for (int row = 0; row < kSide; ++row) {
+    for (int column = 0; column < kSide;) {
+      if (!isWater(row, column)) {
+        ++column;
+        continue;
+      }
+      int end = column + 1;
+      while (end < kSide && isWater(row, end)) ++end;
+      platform::DrawBox(8 * column, 503 - 8 * row, 8 * (end - column), 8, kWater);
+      column = end;
     }
   }
   platform::EndDrawing();

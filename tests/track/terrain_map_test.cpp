@@ -229,6 +229,32 @@ TEST(DrawWater, BoxesBelowTheWaterLevel) {
   EXPECT_EQ(ui::ShownImage(kTrackMapView), kMapImage);
 }
 
+TEST(DrawWater, NeighbouringCellsFillTheirRowOfCellsOnly) {
+  TrackRun run;
+  TrackFilePlan t;
+  t.waterLevel = 200;
+  t.heightFill = 200;
+  t.heights.assign(4096, 200);
+  for (int column = 60; column < 64; ++column) t.heights[2 * 64 + column] = 10;  // row 2, to its end
+  for (int column = 0; column < 3; ++column) t.heights[3 * 64 + column] = 10;    // row 3, from its start
+  t.heights[3 * 64 + 5] = 10;
+  DrawMap(run, t, true);
+  // Row 2 of cells covers y 487 to 494, row 3 covers y 479 to 486.
+  EXPECT_EQ(MapPixel(480, 487), kWater);
+  EXPECT_EQ(MapPixel(511, 494), kWater);
+  EXPECT_EQ(MapPixel(479, 490), kBackground);
+  EXPECT_EQ(MapPixel(511, 486), kBackground);
+  EXPECT_EQ(MapPixel(0, 479), kWater);
+  EXPECT_EQ(MapPixel(23, 486), kWater);
+  EXPECT_EQ(MapPixel(24, 482), kBackground);
+  EXPECT_EQ(MapPixel(39, 482), kBackground);
+  EXPECT_EQ(MapPixel(40, 482), kWater);
+  EXPECT_EQ(MapPixel(47, 482), kWater);
+  EXPECT_EQ(MapPixel(48, 482), kBackground);
+  EXPECT_EQ(MapPixel(0, 487), kBackground);
+  EXPECT_EQ(MapPixel(0, 478), kBackground);
+}
+
 TEST(DrawWater, LevelsCompareUnsigned) {
   struct Case { std::uint8_t level, height; bool water; };
   for (const Case& c : {Case{0, 0, false}, Case{255, 254, true}, Case{255, 255, false},
