@@ -11,5 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& folder = harness::ScratchFolder("game");
   harness::WriteBytes(folder + "Fuzz.gam", data, size);
   harness::RunGameFile(s, folder, "Fuzz.gam", size);
+  harness::EndInput(s);
   return 0;
 }

@@ -90,7 +90,7 @@ inline void WriteBytes(const std::string& path, const std::uint8_t* data, std::s
 // 3,000,000 bytes per input would cost more than the input itself), the
 // headless UI and image registry reset, the two fonts (loaded once), the
 // placeholder picture and the main window with its controls.
-inline void ResetHeadless(RunState& s) {
+inline void ResetRunState(RunState& s) {
   static const RunState pristine = [] {
     RunState p;
     InitRunState(p, "/");
@@ -105,7 +105,10 @@ inline void ResetHeadless(RunState& s) {
   } else {
     s.FileBuffer.assign(kFileBufferSize, 0);
   }
+}
 
+inline void ResetHeadless(RunState& s) {
+  ResetRunState(s);
   ui::headless::Reset();
   platform::DeleteAllImages();
   if (platform::FontCellHeight(kMapFont) == 0) {
@@ -117,6 +120,18 @@ inline void ResetHeadless(RunState& s) {
   const std::vector<std::uint8_t>& placeholder = PlaceholderBmp();
   platform::CreateImageFromBmp(kPlaceholderImage, placeholder.data(), placeholder.size());
   OpenMainWindow(s);
+}
+
+// What a fuzz target calls after each input: lets go of the input's pictures,
+// windows and RunState fields (FileBuffer stays), so that an input frees as
+// much as it takes. libFuzzer runs an input a second time, looking for a
+// leak, whenever it took more than it freed; when the pictures and controls
+// an input left lived on into the next one, that was one input in ten. The
+// replay tests do not call it: they look at the state an input left.
+inline void EndInput(RunState& s) {
+  ResetRunState(s);
+  ui::headless::Reset();
+  platform::DeleteAllImages();
 }
 
 // --- the track road: DecodeTrackFile and the four drawing steps ---------------

@@ -11,5 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > kTrackDataRoom) return -1;
   static RunState s;
   harness::RunTrackBytes(s, data, size);
+  harness::EndInput(s);
   return 0;
 }
