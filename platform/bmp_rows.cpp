@@ -1,5 +1,6 @@
 #include "platform/bmp_rows.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -38,6 +39,28 @@ void StoreGroup(std::uint8_t* dst, std::uint64_t c0, std::uint64_t c1, std::uint
   std::memcpy(dst + 16, &w2, 8);
 }
 
+// `count` pixels of the 24-bit colour c from dst on: the first group of eight
+// (or fewer) by value, the rest copied from what is already written, in
+// doubling steps (each copy starts at a whole pixel, so the pattern holds).
+void FillPixels(std::uint8_t* dst, std::uint64_t c, std::size_t count) {
+  const std::size_t bytes = count * 3;
+  std::uint8_t group[24];
+  StoreGroup(group, c, c, c, c, c, c, c, c);
+  std::size_t done = std::min<std::size_t>(bytes, sizeof group);
+  std::memcpy(dst, group, done);
+  while (done < bytes) {
+    const std::size_t n = std::min(done, bytes - done);
+    std::memcpy(dst + done, dst, n);
+    done += n;
+  }
+}
+
+std::uint64_t LoadGroup(const std::uint8_t* src) {
+  std::uint64_t indexes;
+  std::memcpy(&indexes, src, 8);
+  return indexes;
+}
+
 }  // namespace
 
 Channel MakeChannel(std::uint32_t mask) {
@@ -61,20 +84,25 @@ void PaletteRow(const std::uint8_t* src, int bpp, int width, const Palette& pale
     // build runs both about as fast; the sanitizer and fuzz builds check
     // every access, and there this row loop is most of a track file's cost.
     // The map is made of terrain runs, so most groups hold one index eight
-    // times: their colour is looked up once.
+    // times, and most of those are followed by more of the same: such a run
+    // takes one look-up and a few block copies.
     int x = 0;
     if constexpr (std::endian::native == std::endian::little) {
-      for (; x + 8 <= width; x += 8, dst += 24) {
-        std::uint64_t indexes;
-        std::memcpy(&indexes, src + x, 8);
+      while (x + 8 <= width) {
+        const std::uint64_t indexes = LoadGroup(src + x);
         if (indexes == (indexes & 0xFF) * 0x0101010101010101u) {
-          const std::uint64_t c = EntryColour(palette, indexes);
-          StoreGroup(dst, c, c, c, c, c, c, c, c);
+          int end = x + 8;
+          while (end + 8 <= width && LoadGroup(src + end) == indexes) end += 8;
+          FillPixels(dst, EntryColour(palette, indexes), static_cast<std::size_t>(end - x));
+          dst += 3 * static_cast<std::size_t>(end - x);
+          x = end;
         } else {
           StoreGroup(dst, EntryColour(palette, indexes), EntryColour(palette, indexes >> 8),
                      EntryColour(palette, indexes >> 16), EntryColour(palette, indexes >> 24),
                      EntryColour(palette, indexes >> 32), EntryColour(palette, indexes >> 40),
                      EntryColour(palette, indexes >> 48), EntryColour(palette, indexes >> 56));
+          dst += 24;
+          x += 8;
         }
       }
     }

@@ -141,23 +141,24 @@ TEST_F(CodecTest, BmpDecodesEveryDepthBottomUpAndTopDown) {
   }
 }
 
-// 8-bit rows are converted eight pixels at a time, a group of one index with
-// a single look-up: every width around those groups, with 256 distinct
-// palette entries so that each pixel of a group shows whether its colour
-// landed in its own three bytes. Rows 0 and 1 change index at every pixel;
-// row 2 holds runs of 11 (uniform groups beside mixed ones), row 3 runs of 16.
+// 8-bit rows are converted eight pixels at a time, a run of groups of one
+// index with a single look-up: every width around those groups, with 256
+// distinct palette entries so that each pixel of a group shows whether its
+// colour landed in its own three bytes. Rows 0 and 1 change index at every
+// pixel; row 2 holds runs of 11 (uniform groups beside mixed ones), row 3
+// runs of 16, row 4 runs of 45 (several uniform groups, then a mixed one).
 TEST_F(CodecTest, BmpEightBitRowsOfEveryWidthAroundTheGroups) {
   Bmp m;
   m.bpp = 8;
-  m.height = 4;
+  m.height = 5;
   for (int i = 0; i < 256; ++i) {
     m.palette.push_back(Rgb(i, 255 - i, (i * 37) % 256));
   }
   const auto index = [](int x, int y, int width) {
-    const int run = y < 2 ? 1 : y == 2 ? 11 : 16;
+    const int run = y < 2 ? 1 : y == 2 ? 11 : y == 3 ? 16 : 45;
     return (x / run * 29 + y * 101 + width) % 256;
   };
-  for (int width = 1; width <= 40; ++width) {
+  for (int width = 1; width <= 100; ++width) {
     m.width = width;
     m.pixels.clear();
     for (int y = 0; y < m.height; ++y) {
