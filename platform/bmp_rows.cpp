@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/raster_internal.h"
+
 namespace platform::internal {
 
 namespace {
@@ -46,13 +48,9 @@ void FillPixels(std::uint8_t* dst, std::uint64_t c, std::size_t count) {
   const std::size_t bytes = count * 3;
   std::uint8_t group[24];
   StoreGroup(group, c, c, c, c, c, c, c, c);
-  std::size_t done = std::min<std::size_t>(bytes, sizeof group);
+  const std::size_t done = std::min<std::size_t>(bytes, sizeof group);
   std::memcpy(dst, group, done);
-  while (done < bytes) {
-    const std::size_t n = std::min(done, bytes - done);
-    std::memcpy(dst + done, dst, n);
-    done += n;
-  }
+  RepeatPrefix(dst, done, bytes);
 }
 
 std::uint64_t LoadGroup(const std::uint8_t* src) {

@@ -540,14 +540,14 @@ void DrawBox(int x, int y, int w, int h, Colour c) {
   x1 = std::min<std::int64_t>(x1, im->width);
   y1 = std::min<std::int64_t>(y1, im->height);
   if (x0 >= x1 || y0 >= y1) return;
-  // The first row pixel by pixel, the others copies of it.
+  // The first row's first pixel, the rest of the row copies of it, the other
+  // rows copies of the first.
   const std::size_t stride = static_cast<std::size_t>(im->width) * 3;
   const std::size_t span = static_cast<std::size_t>(x1 - x0) * 3;
   std::uint8_t* first = im->rgb.data() + static_cast<std::size_t>(y0) * stride +
                         static_cast<std::size_t>(x0) * 3;
-  for (std::int64_t col = x0; col < x1; ++col) {
-    internal::PutPixel(*im, static_cast<int>(col), static_cast<int>(y0), c);
-  }
+  internal::PutPixel(*im, static_cast<int>(x0), static_cast<int>(y0), c);
+  internal::RepeatPrefix(first, 3, span);
   for (std::int64_t row = y0 + 1; row < y1; ++row) {
     std::memcpy(first + static_cast<std::size_t>(row - y0) * stride, first, span);
   }

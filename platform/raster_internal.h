@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -24,6 +25,17 @@ struct DrawState {
 DrawState& Drawing();
 // The image being drawn on, or nullptr when none is begun or it does not exist.
 Image* DrawTarget();
+
+// Repeats the first `done` bytes at `p` until `total` bytes are filled, in
+// doubling copies (one block copy per doubling instead of a store per
+// pixel). With `done` a whole number of pixels the pattern of pixels holds.
+inline void RepeatPrefix(std::uint8_t* p, std::size_t done, std::size_t total) {
+  while (done < total) {
+    const std::size_t n = done < total - done ? done : total - done;
+    std::memcpy(p + done, p, n);
+    done += n;
+  }
+}
 
 // Writes one pixel; (x, y) must lie inside the image.
 inline void PutPixel(Image& im, int x, int y, Colour c) {
