@@ -240,19 +240,16 @@ TEST(DrawWater, NeighbouringCellsFillTheirRowOfCellsOnly) {
   t.heights[3 * 64 + 5] = 10;
   DrawMap(run, t, true);
   // Row 2 of cells covers y 487 to 494, row 3 covers y 479 to 486.
-  EXPECT_EQ(MapPixel(480, 487), kWater);
-  EXPECT_EQ(MapPixel(511, 494), kWater);
-  EXPECT_EQ(MapPixel(479, 490), kBackground);
-  EXPECT_EQ(MapPixel(511, 486), kBackground);
-  EXPECT_EQ(MapPixel(0, 479), kWater);
-  EXPECT_EQ(MapPixel(23, 486), kWater);
-  EXPECT_EQ(MapPixel(24, 482), kBackground);
-  EXPECT_EQ(MapPixel(39, 482), kBackground);
-  EXPECT_EQ(MapPixel(40, 482), kWater);
-  EXPECT_EQ(MapPixel(47, 482), kWater);
-  EXPECT_EQ(MapPixel(48, 482), kBackground);
-  EXPECT_EQ(MapPixel(0, 487), kBackground);
-  EXPECT_EQ(MapPixel(0, 478), kBackground);
+  struct Probe { int x, y; platform::Colour colour; };
+  for (const Probe& p : {Probe{480, 487, kWater}, Probe{511, 494, kWater},
+                         Probe{479, 490, kBackground}, Probe{511, 486, kBackground},
+                         Probe{0, 479, kWater}, Probe{23, 486, kWater},
+                         Probe{24, 482, kBackground}, Probe{39, 482, kBackground},
+                         Probe{40, 482, kWater}, Probe{47, 482, kWater},
+                         Probe{48, 482, kBackground}, Probe{0, 487, kBackground},
+                         Probe{0, 478, kBackground}}) {
+    EXPECT_EQ(MapPixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+  }
 }
 
 TEST(DrawWater, LevelsCompareUnsigned) {
