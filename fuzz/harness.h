@@ -85,12 +85,17 @@ inline void WriteBytes(const std::string& path, const std::uint8_t* data, std::s
   if (size > 0) out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
-// A start-up's state without a window system: fresh RunState fields (the
+// Lets go of an input's pictures, windows and RunState fields, leaving fresh
+// RunState fields and the headless UI and image registry reset. The
 // FileBuffer block is kept from the last input, since obtaining and zeroing
-// 3,000,000 bytes per input would cost more than the input itself), the
-// headless UI and image registry reset, the two fonts (loaded once), the
-// placeholder picture and the main window with its controls.
-inline void ResetRunState(RunState& s) {
+// 3,000,000 bytes per input would cost more than the input itself.
+//
+// A fuzz target calls it after each input, so that an input frees as much as
+// it takes: libFuzzer runs an input a second time, looking for a leak,
+// whenever it took more than it freed; when the pictures and controls an
+// input left lived on into the next one, that was one input in ten. The
+// replay tests do not call it: they look at the state an input left.
+inline void EndInput(RunState& s) {
   static const RunState pristine = [] {
     RunState p;
     InitRunState(p, "/");
@@ -105,12 +110,15 @@ inline void ResetRunState(RunState& s) {
   } else {
     s.FileBuffer.assign(kFileBufferSize, 0);
   }
-}
-
-inline void ResetHeadless(RunState& s) {
-  ResetRunState(s);
   ui::headless::Reset();
   platform::DeleteAllImages();
+}
+
+// A start-up's state without a window system: what EndInput leaves, then the
+// two fonts (loaded once), the placeholder picture and the main window with
+// its controls.
+inline void ResetHeadless(RunState& s) {
+  EndInput(s);
   if (platform::FontCellHeight(kMapFont) == 0) {
     platform::LoadFont(kMapFont, "Lucida Console:spacing=mono", 12, 96);
   }
@@ -120,18 +128,6 @@ inline void ResetHeadless(RunState& s) {
   const std::vector<std::uint8_t>& placeholder = PlaceholderBmp();
   platform::CreateImageFromBmp(kPlaceholderImage, placeholder.data(), placeholder.size());
   OpenMainWindow(s);
-}
-
-// What a fuzz target calls after each input: lets go of the input's pictures,
-// windows and RunState fields (FileBuffer stays), so that an input frees as
-// much as it takes. libFuzzer runs an input a second time, looking for a
-// leak, whenever it took more than it freed; when the pictures and controls
-// an input left lived on into the next one, that was one input in ten. The
-// replay tests do not call it: they look at the state an input left.
-inline void EndInput(RunState& s) {
-  ResetRunState(s);
-  ui::headless::Reset();
-  platform::DeleteAllImages();
 }
 
 // --- the track road: DecodeTrackFile and the four drawing steps ---------------
