@@ -36,3 +36,7 @@ void InitRunState(RunState& s, const std::string& workingDirectory) {
 }
 
 std::string Decimal(long long n) { return std::to_string(n); }
+
+bool InHotlapFolder(const RunState& s, const std::string& path) {
+  return !s.HotlapFolder.empty() && platform::ResolvesInside(path, s.HotlapFolder);
+}

@@ -134,5 +134,10 @@ inline const std::uint8_t* CarBuffer(const RunState& s) {
 // object is made here.
 void InitRunState(RunState& s, const std::string& workingDirectory);
 
+// Whether `path` lies inside HotlapFolder once its links are followed. Every
+// file of the hotlap folder is opened only when it does; one that leads out
+// counts as a file that cannot be opened.
+bool InHotlapFolder(const RunState& s, const std::string& path);
+
 // The decimal form of n: no leading zeros or spaces, "-" when negative.
 std::string Decimal(long long n);

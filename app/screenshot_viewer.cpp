@@ -6,9 +6,8 @@
 void OpenScreenshotViewer(RunState& s) {
   bool done = false;
   if (!s.ScreenshotFileName) return;
-  if (!platform::LoadImage(kFullScreenshotImage, s.EntryFolderPath + *s.ScreenshotFileName)) {
-    return;
-  }
+  const std::string path = s.EntryFolderPath + *s.ScreenshotFileName;
+  if (!InHotlapFolder(s, path) || !platform::LoadImage(kFullScreenshotImage, path)) return;
   const int w = platform::ImageWidth(kFullScreenshotImage);
   const int h = platform::ImageHeight(kFullScreenshotImage);
 

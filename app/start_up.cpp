@@ -5,20 +5,23 @@
 #include "platform/raster.h"
 #include "platform/ui.h"
 
+bool LoadCheckerFonts(int dpi, std::string& error) {
+  if (!platform::LoadFont(kMapFont, platform::Face::Mono, 12, dpi)) {
+    error = "neither Lucida Console nor DejaVu Sans Mono is installed "
+            "(Debian package fonts-dejavu-core)";
+    return false;
+  }
+  if (!platform::LoadFont(kLabelFont, platform::Face::SansBold, 10, dpi)) {
+    error = "neither Arial Bold nor Liberation Sans Bold is installed "
+            "(Debian package fonts-liberation)";
+    return false;
+  }
+  return true;
+}
+
 bool StartUp(RunState& s, std::string& error) {
   InitRunState(s, platform::WorkingDirectory());
-
-  const int dpi = ui::ScreenDpi();
-  // "Lucida Console" is rarely installed outside Windows; asking for a
-  // monospace face makes fontconfig fall back to one.
-  if (!platform::LoadFont(kMapFont, "Lucida Console:spacing=mono", 12, dpi)) {
-    error = "no monospace font (Lucida Console or a substitute) could be loaded";
-    return false;
-  }
-  if (!platform::LoadFont(kLabelFont, "Arial:bold", 10, dpi)) {
-    error = "no font for Arial bold (Liberation Sans Bold) could be loaded";
-    return false;
-  }
+  if (!LoadCheckerFonts(ui::ScreenDpi(), error)) return false;
   const auto& placeholder = PlaceholderBmp();
   if (!platform::CreateImageFromBmp(kPlaceholderImage, placeholder.data(), placeholder.size())) {
     error = "the placeholder picture could not be made";

@@ -12,6 +12,7 @@
 
 #include "app/progress_bar.h"
 #include "entries/entries.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/raster.h"
 #include "platform/ui.h"
@@ -33,9 +34,11 @@ std::string LastThreeLower(const std::string& name) {
 }
 
 // Finds the three kinds among the files of the entry folder; a later name of
-// a kind replaces an earlier one. An unlistable folder finds nothing.
+// a kind replaces an earlier one. An unlistable folder finds nothing, and so
+// does an entry folder that is a link leading out of the hotlap folder.
 void FindEntryFiles(RunState& s) {
   std::vector<platform::FolderEntry> listing;
+  if (!InHotlapFolder(s, s.EntryFolderPath)) return;
   if (!platform::ListFolder(s.EntryFolderPath, listing)) return;
   for (const platform::FolderEntry& entry : listing) {
     if (entry.isFolder) continue;
@@ -55,26 +58,29 @@ void FindEntryFiles(RunState& s) {
 // and so is one that cannot be opened or read whole: in each case TrackData
 // keeps its bytes, DataLength stays 0, and the entry counts as having no
 // track file, so no earlier entry's bytes get decoded in its name.
-void LoadTrackFile(RunState& s, const std::string& entryName) {
+void LoadTrackFile(RunState& s, const std::string& entryText) {
   s.DataFilePath = s.EntryFolderPath + *s.TrackFileName;
-  const platform::FileRead read = platform::ReadFileInto(s.DataFilePath, TrackData(s),
-                                                         kTrackDataRoom, /*readOnlyIfFits=*/true);
+  platform::FileRead read;
+  if (InHotlapFolder(s, s.DataFilePath)) {
+    read = platform::ReadFileInto(s.DataFilePath, TrackData(s), kTrackDataRoom,
+                                  /*readOnlyIfFits=*/true);
+  }
   const bool tooLong = read.opened && static_cast<std::uint64_t>(read.length) > kTrackDataRoom;
   if (read.opened && !tooLong && read.bytesRead == static_cast<std::size_t>(read.length)) {
     s.DataLength = static_cast<std::int32_t>(read.length);
     return;
   }
-  const std::string fileName = *s.TrackFileName;
+  const std::string fileText = platform::NameText(*s.TrackFileName);
   s.TrackFileName.reset();
   ui::ShowImage(kTrackMapView, kPlaceholderImage);
   ui::AppendLine(kLogEditor, "Track fehlt in:");
-  ui::AppendLine(kLogEditor, entryName);
+  ui::AppendLine(kLogEditor, entryText);
   if (tooLong) {
-    ui::AppendLine(kLogEditor, "Track zu gross: " + fileName + " (" + Decimal(read.length) +
+    ui::AppendLine(kLogEditor, "Track zu gross: " + fileText + " (" + Decimal(read.length) +
                                    " Bytes, hoechstens " +
                                    Decimal(static_cast<long long>(kTrackDataRoom)) + ")");
   } else {
-    ui::AppendLine(kLogEditor, "Track nicht lesbar: " + fileName);
+    ui::AppendLine(kLogEditor, "Track nicht lesbar: " + fileText);
   }
 }
 
@@ -93,26 +99,28 @@ void LoadEntryFiles(RunState& s) {
   const long long next = static_cast<long long>(s.EntryCursor) + 1;
   if (next < 0 || next >= static_cast<long long>(s.EntryList.size())) return;
   s.EntryCursor = static_cast<int>(next);
-  const std::string entryName = s.EntryList[static_cast<std::size_t>(next)];
+  const std::string& entryName = s.EntryList[static_cast<std::size_t>(next)];
+  const std::string entryText = platform::NameText(entryName);
 
-  DrawProgressBar(s, s.EntryNumber, static_cast<std::int16_t>(s.EntryList.size()), entryName);
+  DrawProgressBar(s, s.EntryNumber, static_cast<std::int16_t>(s.EntryList.size()), entryText);
   s.EntryFolderPath = s.HotlapFolder + entryName + platform::kPathSeparator;
   FindEntryFiles(s);
 
   s.DataLength = 0;
   if (s.TrackFileName) {
-    LoadTrackFile(s, entryName);
+    LoadTrackFile(s, entryText);
   } else {
     ui::ShowImage(kTrackMapView, kPlaceholderImage);
     ui::AppendLine(kLogEditor, "Track fehlt in:");
-    ui::AppendLine(kLogEditor, entryName);
+    ui::AppendLine(kLogEditor, entryText);
   }
 
   if (s.ScreenshotFileName) {
     // A JPEG is decoded at a reduced size where that still covers 480 × 360,
     // then area-averaged to exactly that size; the aspect is not kept.
-    if (platform::LoadImageResized(kScreenshotImage, s.EntryFolderPath + *s.ScreenshotFileName,
-                                   kScreenshotWidth, kScreenshotHeight)) {
+    const std::string path = s.EntryFolderPath + *s.ScreenshotFileName;
+    if (InHotlapFolder(s, path) && platform::LoadImageResized(kScreenshotImage, path,
+                                                              kScreenshotWidth, kScreenshotHeight)) {
       ui::ShowImage(kScreenshotView, kScreenshotImage);
     } else {
       // An unreadable picture is not logged; the placeholder tells the

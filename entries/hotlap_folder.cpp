@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "entries/entries.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -36,6 +37,7 @@ std::string LowerAscii(std::string text) {
 // stays unused, so the largest accepted file has kCarFileLimit − 1 bytes.
 void LoadReferenceCar(RunState& s, const std::string& path) {
   s.ReferenceCarLoaded = false;
+  if (!InHotlapFolder(s, path)) return;
   const platform::FileRead read =
       platform::ReadFileInto(path, CarBuffer(s), kCarBufferRoom - 1, /*readOnlyIfFits=*/true);
   if (!read.opened) return;
@@ -74,7 +76,7 @@ void ChooseHotlapFolder(RunState& s) {
       ++entryFolders;
     } else if (LowerAscii(ExtensionOf(entry.name)) == "car") {
       carFileName = entry.name;
-      ui::AppendLine(kLogEditor, "Car: " + entry.name);
+      ui::AppendLine(kLogEditor, "Car: " + platform::NameText(entry.name));
     }
   }
   if (entryFolders > kMaxEntries) {

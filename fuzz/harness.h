@@ -26,6 +26,7 @@
 #include "app/entry_pipeline.h"
 #include "app/main_window.h"
 #include "app/placeholder_image.h"
+#include "app/start_up.h"
 #include "app/run_state.h"
 #include "entries/entries.h"
 #include "game/game.h"
@@ -119,11 +120,9 @@ inline void EndInput(RunState& s) {
 // its controls.
 inline void ResetHeadless(RunState& s) {
   EndInput(s);
-  if (platform::FontCellHeight(kMapFont) == 0) {
-    platform::LoadFont(kMapFont, "Lucida Console:spacing=mono", 12, 96);
-  }
-  if (platform::FontCellHeight(kLabelFont) == 0) {
-    platform::LoadFont(kLabelFont, "Arial:bold", 10, 96);
+  if (platform::FontCellHeight(kMapFont) == 0 || platform::FontCellHeight(kLabelFont) == 0) {
+    std::string error;
+    LoadCheckerFonts(96, error);
   }
   const std::vector<std::uint8_t>& placeholder = PlaceholderBmp();
   platform::CreateImageFromBmp(kPlaceholderImage, placeholder.data(), placeholder.size());

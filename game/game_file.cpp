@@ -3,6 +3,7 @@
 #include "app/byte_view.h"
 #include "game/game.h"
 #include "game/game_file_layout.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -55,6 +56,7 @@ void ReportGameFile(RunState& s) {
   // the room is read only up to it; every read below stays inside the bytes
   // actually read.
   const std::string path = s.EntryFolderPath + *s.GameFileName;
+  if (!InHotlapFolder(s, path)) return;
   const platform::FileRead read = platform::ReadFileInto(path, TrackData(s), kTrackDataRoom);
   if (!read.opened) return;
   s.DataFilePath = path;
@@ -62,7 +64,7 @@ void ReportGameFile(RunState& s) {
   const ByteView v{TrackData(s), s.DataLength};
 
   ui::AppendLine(kLogEditor, " ");
-  ui::AppendLine(kLogEditor, *s.GameFileName);
+  ui::AppendLine(kLogEditor, platform::NameText(*s.GameFileName));
 
   const gamefile::Layout& layout =
       v.S16(gamefile::kVersionWord) == gamefile::kVersion120 ? gamefile::kLayout120

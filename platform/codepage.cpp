@@ -113,4 +113,33 @@ std::string Utf8ToCp1252(const std::string& utf8) {
   return out;
 }
 
+bool IsValidUtf8(const std::string& bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::size_t at = i;
+    const char32_t cp = NextCodePoint(bytes, i);
+    // U+FFFD is also a valid character of its own (three bytes); the
+    // decoder's error answer consumes one.
+    if (cp == 0xFFFD && i - at == 1) return false;
+  }
+  return true;
+}
+
+std::string NameText(const std::string& name) {
+  return IsValidUtf8(name) ? Utf8ToCp1252(name) : name;
+}
+
+std::string NameWithoutLast(const std::string& name, std::size_t count) {
+  std::size_t end = name.size();
+  if (IsValidUtf8(name)) {
+    for (std::size_t k = 0; k < count && end > 0; ++k) {
+      --end;  // back over continuation bytes to the sequence's lead byte
+      while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    }
+  } else {
+    end = count < end ? end - count : 0;
+  }
+  return name.substr(0, end);
+}
+
 }  // namespace platform

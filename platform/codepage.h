@@ -3,6 +3,7 @@
 // control characters of the same value and back.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -13,5 +14,21 @@ char32_t Cp1252CodePoint(unsigned char byte);
 std::string Cp1252ToUtf8(const std::string& bytes);
 // Characters without a Windows-1252 byte become '?'.
 std::string Utf8ToCp1252(const std::string& utf8);
+
+// --- file and folder names ------------------------------------------------------
+// A name is the operating system's bytes (UTF-8 on Linux) and is used as it is
+// for every path; it becomes text only where it is logged or drawn.
+
+bool IsValidUtf8(const std::string& bytes);
+
+// The Windows-1252 text of a name: a valid UTF-8 name converted, each
+// character Windows-1252 lacks as one '?'; a name that is not valid UTF-8
+// taken as Windows-1252 bytes already (as files copied from Windows often are).
+std::string NameText(const std::string& name);
+
+// `name` without its last `count` characters, counted as NameText counts them
+// (one UTF-8 sequence of a valid UTF-8 name is one character, otherwise one
+// byte). Empty when the name has no more than `count` characters.
+std::string NameWithoutLast(const std::string& name, std::size_t count);
 
 }  // namespace platform

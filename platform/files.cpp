@@ -223,6 +223,28 @@ bool WriteFileSafely(const std::string& path, const void* bytes, std::size_t siz
   return true;
 }
 
+namespace {
+
+// The absolute path of `path` without links, "." or ".."; empty when it
+// cannot be resolved.
+std::string Resolved(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return {};
+  std::string out(real);
+  std::free(real);
+  return out;
+}
+
+}  // namespace
+
+bool ResolvesInside(const std::string& path, const std::string& folder) {
+  std::string root = Resolved(folder);
+  const std::string target = Resolved(path);
+  if (root.empty() || target.empty()) return false;
+  if (root.back() != kPathSeparator) root.push_back(kPathSeparator);
+  return target.size() > root.size() && target.compare(0, root.size(), root) == 0;
+}
+
 std::string WorkingDirectory() {
   std::vector<char> buffer(4096);
   for (;;) {

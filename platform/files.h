@@ -53,6 +53,13 @@ inline bool WriteFileSafely(const std::string& path, const std::string& text) {
   return WriteFileSafely(path, text.data(), text.size());
 }
 
+// Whether `path`, with every symbolic link on its way followed, names
+// something inside `folder` (resolved as well). False when either cannot be
+// resolved: a path that leads nowhere could not be opened anyway. Files an
+// entrant sends may carry links; one that leads out of the hotlap folder must
+// not bring another file's bytes into the report.
+bool ResolvesInside(const std::string& path, const std::string& folder);
+
 // The process's working directory, without a trailing separator guarantee.
 std::string WorkingDirectory();
 

@@ -96,9 +96,21 @@ int TextWidth(const std::string& s);  // 0 for the empty text or without font
 void ChooseFont(int k);
 
 // --- fonts ---------------------------------------------------------------------
-// `pattern` is a fontconfig pattern ("Arial:bold", "Lucida Console:spacing=mono").
-// Pixels = points × dpi / 72, rounded.
-bool LoadFont(int k, const std::string& pattern, int points, int dpi);
+// The two faces the program draws with, each a family asked for by name and
+// one fallback, so that texts are drawn alike on every machine whatever other
+// fonts it holds; a face of any other family is never taken.
+enum class Face {
+  Mono,      // "Lucida Console", else "DejaVu Sans Mono" (fonts-dejavu-core)
+  SansBold,  // "Arial" bold, else "Liberation Sans" bold (fonts-liberation)
+};
+// The families `face` accepts, the preferred one first.
+std::vector<std::string> FaceFamilies(Face face);
+
+// Loads `face` as font k. Pixels = points × dpi / 72, rounded. False when
+// the machine has none of the face's families (or the size is unusable).
+bool LoadFont(int k, Face face, int points, int dpi);
+// The family of the loaded font k; empty when none is loaded.
+std::string FontFamily(int k);
 // Height in pixels of the text cell of font k (0 when not loaded).
 int FontCellHeight(int k);
 void DeleteAllFonts();

@@ -1,4 +1,4 @@
-// Fonts and text drawing through fontconfig (which face a pattern names) and
+// Fonts and text drawing through fontconfig (where a family's face lies) and
 // FreeType (glyph outlines rendered as 8-bit coverage).
 //
 // A text's cell: height = ascender − descender of the font's size (FreeType
@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -35,6 +37,7 @@ struct Glyph {
 };
 
 struct Font {
+  std::string family;
   FT_Face face = nullptr;
   int ascender = 0;   // pixels above the baseline
   int descender = 0;  // pixels below it, negative
@@ -63,20 +66,45 @@ Font* FindFont(int k) {
   return it == Fonts().end() ? nullptr : it->second.get();
 }
 
-// The file and face index fontconfig chooses for `pattern`.
-bool MatchFont(const std::string& pattern, std::string& file, int& index) {
+const FcChar8* FcText(const std::string& s) { return reinterpret_cast<const FcChar8*>(s.c_str()); }
+
+// Whether one of the family names of `match` is `family` (fontconfig
+// compares families without regard to case).
+bool HasFamily(FcPattern* match, const std::string& family) {
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    if (FcStrCmpIgnoreCase(name, FcText(family)) == 0) return true;
+  }
+  return false;
+}
+
+// The file and face index of `family` in upright bold or regular weight.
+// fontconfig answers any request with the best face the machine has, which
+// may be of any family; only a face of the family asked for is taken.
+bool MatchFamily(const std::string& family, bool bold, std::string& file, int& index) {
   static FcConfig* config = FcInitLoadConfigAndFonts();
   if (config == nullptr) return false;
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+  FcPattern* pat = FcPatternCreate();
   if (pat == nullptr) return false;
+  FcPatternAddString(pat, FC_FAMILY, FcText(family));
+  FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
   FcConfigSubstitute(config, pat, FcMatchPattern);
   FcDefaultSubstitute(pat);
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(config, pat, &result);
   FcPatternDestroy(pat);
   if (match == nullptr) return false;
+  int weight = 0;
+  int slant = 0;
   FcChar8* path = nullptr;
-  bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr;
+  const bool found =
+      HasFamily(match, family) &&
+      FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+      (bold ? weight >= FC_WEIGHT_BOLD : weight < FC_WEIGHT_DEMIBOLD) &&
+      FcPatternGetInteger(match, FC_SLANT, 0, &slant) == FcResultMatch &&
+      slant == FC_SLANT_ROMAN &&
+      FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr;
   if (found) {
     file = reinterpret_cast<const char*>(path);
     if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
@@ -144,15 +172,34 @@ void PaintGlyph(Image& im, const Glyph& g, std::int64_t x, std::int64_t y, Colou
 
 }  // namespace
 
-bool LoadFont(int k, const std::string& pattern, int points, int dpi) {
+std::vector<std::string> FaceFamilies(Face face) {
+  switch (face) {
+    case Face::Mono:
+      return {"Lucida Console", "DejaVu Sans Mono"};
+    case Face::SansBold:
+      return {"Arial", "Liberation Sans"};
+  }
+  return {};
+}
+
+bool LoadFont(int k, Face face, int points, int dpi) {
   Fonts().erase(k);
   if (points < 1 || dpi < 1 || Library() == nullptr) return false;
   const long pixels = (static_cast<long>(points) * dpi + 36) / 72;
   if (pixels < 1 || pixels > 1000) return false;
+  const bool bold = face == Face::SansBold;
+  std::string family;
   std::string file;
   int index = 0;
-  if (!MatchFont(pattern, file, index)) return false;
+  for (const std::string& candidate : FaceFamilies(face)) {
+    if (MatchFamily(candidate, bold, file, index)) {
+      family = candidate;
+      break;
+    }
+  }
+  if (family.empty()) return false;
   auto font = std::make_unique<Font>();
+  font->family = family;
   if (FT_New_Face(Library(), file.c_str(), index, &font->face) != 0) {
     font->face = nullptr;
     return false;
@@ -163,6 +210,11 @@ bool LoadFont(int k, const std::string& pattern, int points, int dpi) {
   font->descender = static_cast<int>(m.descender >> 6);  // rounds down (more negative)
   Fonts()[k] = std::move(font);
   return true;
+}
+
+std::string FontFamily(int k) {
+  const Font* font = FindFont(k);
+  return font == nullptr ? std::string() : font->family;
 }
 
 int FontCellHeight(int k) {

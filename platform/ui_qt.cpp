@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
@@ -566,23 +567,18 @@ void RequestClose(int window) {
 
 std::string ChooseFolder(const std::string& title, const std::string& startFolder) {
   if (!S().app) return {};
-  // Qt's own dialog (not the platform's): its directory line takes the
-  // focus, so the user can type a path and press Enter.
-  QFileDialog dialog(FindWindow(0), ToQt(title), ToQt(startFolder));
+  // Qt's own dialog (not the platform's): its directory line has the focus
+  // when it opens, so the user can type a path and press Enter. Folders are
+  // names, not texts: they go in and come out as the file system's bytes.
+  QFileDialog dialog(FindWindow(0), ToQt(title),
+                     QFile::decodeName(QByteArray::fromStdString(startFolder)));
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  auto focusLine = [&dialog] {
-    if (auto* line = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-      line->setFocus(Qt::OtherFocusReason);
-    }
-  };
-  focusLine();
-  QTimer::singleShot(0, &dialog, focusLine);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return {};
-  return FromQt(chosen.front());
+  return QFile::encodeName(chosen.front()).toStdString();
 }
 
 bool SetClipboardText(const std::string& text) {

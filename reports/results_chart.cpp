@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/progress_bar.h"
+#include "platform/codepage.h"
 #include "platform/raster.h"
 #include "platform/ui.h"
 #include "reports/reports.h"
@@ -140,6 +141,6 @@ void DrawResultsChart(RunState& s) {
   // As with the text report: no hotlap folder, no file (and no status text).
   if (!s.HotlapFolder.empty() &&
       platform::SaveImagePng(kMapImage, s.HotlapFolder + s.TrackBaseName + ".png")) {
-    DrawProgressBar(s, s.EntryNumber, s.EntryNumber, s.TrackBaseName + ".txt/png saved");
+    DrawProgressBar(s, s.EntryNumber, s.EntryNumber, platform::NameText(s.TrackBaseName) + ".txt/png saved");
   }
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/codepage.h"
 #include "platform/raster.h"
 #include "platform/ui.h"
 #include "track/track.h"
@@ -171,7 +172,7 @@ void DrawTerrainMap(RunState& s) {
   platform::DrawText(20, 530, band.time, kBandFront, kBandBack);
   if (!band.trackName.empty()) {
     s.TrackBaseName = band.trackName;
-    platform::DrawText(90, 520, band.trackName, kBandFront, kBandBack);
+    platform::DrawText(90, 520, platform::NameText(band.trackName), kBandFront, kBandBack);
   }
   platform::DrawText(90, 540, band.label, kBandFront, kBandBack);
   platform::EndDrawing();

@@ -102,7 +102,7 @@ std::string TimeText(std::int16_t t);
 // The three texts of the map's band: time text, track name and label.
 struct MapBandTexts {
   std::string time;
-  std::string trackName;
+  std::string trackName;  // a file name (TrackBaseName), drawn as its text
   std::string label;
 };
 MapBandTexts ChooseMapBandTexts(const RunState& s);

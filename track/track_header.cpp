@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/codepage.h"
 #include "platform/ui.h"
 #include "track/track.h"
 #include "track/track_file.h"
@@ -13,8 +14,7 @@ std::string FileNameOf(const std::string& path) {
 }
 
 std::string TrackNameOf(const std::string& path) {
-  const std::string name = FileNameOf(path);
-  return name.size() <= 4 ? std::string() : name.substr(0, name.size() - 4);
+  return platform::NameWithoutLast(FileNameOf(path), 4);
 }
 
 }  // namespace track
@@ -75,7 +75,7 @@ void DecodeTrackFile(RunState& s) {
   t.WaterLevel = v.U8(kWaterLevel);
   const std::int64_t n = v.S32(kTerrainCount);
   const std::int64_t r = v.S32(kRecordOffset);
-  ui::AppendLine(kLogEditor, FileNameOf(s.DataFilePath) + "  (static): " + Decimal(r) + " Bytes");
+  ui::AppendLine(kLogEditor, platform::NameText(FileNameOf(s.DataFilePath)) + "  (static): " + Decimal(r) + " Bytes");
 
   t.TerrainWordCount = ClampOffset(n + 1);
   t.HeightMapOffset = ClampOffset(kHeightMapBase + 2 * n);

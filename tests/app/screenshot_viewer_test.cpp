@@ -11,6 +11,7 @@ class ScreenshotViewer : public AppTest {
     AppTest::SetUp();
     // The placeholder picture is a valid 32 × 32 BMP of our own.
     dir.WriteFile("Anna/shot.bmp", PlaceholderBmp());
+    s.HotlapFolder = dir.path();
     s.EntryFolderPath = dir.path() + "Anna/";
     s.ScreenshotFileName = "shot.bmp";
   }

@@ -22,6 +22,7 @@ class ReportGameFileTest : public GameTest {
     GameTest::SetUp();
     s.EntryNumber = 1;
     s.GhostDriver = "Max";
+    s.HotlapFolder = dir.path();
     s.EntryFolderPath = dir.path();
     s.GameFileName = "race.gam";
   }

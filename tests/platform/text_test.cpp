@@ -25,8 +25,8 @@ class TextTest : public ::testing::Test {
     ui::headless::Reset();
     platform::DeleteAllImages();
     platform::DeleteAllFonts();
-    ASSERT_TRUE(platform::LoadFont(kMono, "Lucida Console:spacing=mono", 12, 96));
-    ASSERT_TRUE(platform::LoadFont(kSans, "Arial:bold", 10, 96));
+    ASSERT_TRUE(platform::LoadFont(kMono, platform::Face::Mono, 12, 96));
+    ASSERT_TRUE(platform::LoadFont(kSans, platform::Face::SansBold, 10, 96));
   }
   void TearDown() override {
     platform::DeleteAllImages();
@@ -74,8 +74,22 @@ int Width(int k, const std::string& s) {
   return w;
 }
 
-TEST_F(TextTest, FontsMatchTheirPatternsAndSize) {
+bool OneOf(const std::string& family, platform::Face face) {
+  for (const std::string& f : platform::FaceFamilies(face)) {
+    if (f == family) return true;
+  }
+  return false;
+}
+
+TEST_F(TextTest, FontsAreOfTheirFamiliesAndSize) {
   ASSERT_TRUE(platform::CreateImage(1, 4, 4));
+  // Whatever the machine prefers, only the named families are taken (the
+  // suite also runs under a fontconfig setup that prefers other faces).
+  EXPECT_TRUE(OneOf(platform::FontFamily(kMono), platform::Face::Mono))
+      << platform::FontFamily(kMono);
+  EXPECT_TRUE(OneOf(platform::FontFamily(kSans), platform::Face::SansBold))
+      << platform::FontFamily(kSans);
+  EXPECT_EQ(platform::FontFamily(7), "");
   // The monospace fallback: every character advances alike.
   EXPECT_EQ(Width(kMono, "iiii"), Width(kMono, "WWWW"));
   EXPECT_EQ(Width(kMono, "abc"), 3 * Width(kMono, "."));
@@ -88,9 +102,9 @@ TEST_F(TextTest, FontsMatchTheirPatternsAndSize) {
   EXPECT_LE(platform::FontCellHeight(kSans), 17);
   EXPECT_EQ(platform::FontCellHeight(7), 0);
   // More dots per inch, more pixels.
-  ASSERT_TRUE(platform::LoadFont(3, "Arial:bold", 10, 192));
+  ASSERT_TRUE(platform::LoadFont(3, platform::Face::SansBold, 10, 192));
   EXPECT_GT(platform::FontCellHeight(3), platform::FontCellHeight(kSans) * 3 / 2);
-  EXPECT_FALSE(platform::LoadFont(3, "Arial", 0, 96));
+  EXPECT_FALSE(platform::LoadFont(3, platform::Face::SansBold, 0, 96));
   EXPECT_EQ(platform::FontCellHeight(3), 0);
 }
 

@@ -176,7 +176,7 @@ TEST(DrawTerrainMap, TrackBaseNameFollowsTheTrackName) {
 // the map font can be had on this machine.
 TEST(DrawTerrainMap, TextBandHoldsTheTexts) {
   TrackRun run;
-  if (!platform::LoadFont(kMapFont, "Lucida Console:spacing=mono", 12, 96) ||
+  if (!platform::LoadFont(kMapFont, platform::Face::Mono, 12, 96) ||
       platform::FontCellHeight(kMapFont) <= 0) {
     GTEST_SKIP() << "no map font";
   }
