@@ -562,6 +562,61 @@ std::vector<HostileCase> Cases() {
                      EXPECT_EQ(r.entryLogs.size(), 1u);
                    }});
 
+  // A link that leads out of the hotlap folder is a file that cannot be
+  // opened: an entrant's archive may carry one to any file of the organiser's
+  // machine, whose bytes would otherwise reach the report. Links inside the
+  // folder work.
+  cases.push_back({"track, game, screenshot and car linked out of the hotlap folder",
+                   [](const auto& d) {
+                     static const fixtures::TempDir outside;
+                     LayGoodEntry(outside, "A");
+                     d.MakeFolder("A");
+                     for (const char* name : {"A/Oval.trk", "A/Oval.gam", "A/shot.jpg"}) {
+                       fs::create_symlink(outside.path() + name, d.path() + name);
+                     }
+                     fs::create_symlink(outside.path() + "ref.car", d.path() + "ref.car");
+                   },
+                   {"Car: ref.car", "no car!"},
+                   {" ", "Track fehlt in:", "A", "Track nicht lesbar: Oval.trk", kDashLine},
+                   {"1.: 4523 Max", "Oval.gam", "Game fehlt", "Screen fehlt"},
+                   placeholderShown});
+  cases.push_back({"an entry folder linked out of the hotlap folder, beside a good one",
+                   [](const auto& d) {
+                     static const fixtures::TempDir outside;
+                     LayGoodEntry(outside, "B");
+                     LayGoodEntry(d);
+                     fs::create_directory_symlink(outside.path() + "B", d.path() + "B");
+                   },
+                   {},
+                   {"1.: 4523 Max"},
+                   {},
+                   [](const RunState& s, const RunResult& r, const fixtures::TempDir&) {
+                     EXPECT_EQ(s.EntryList, (std::vector<std::string>{"A", "B"}));
+                     ASSERT_EQ(r.entryLogs.size(), 2u);
+                     EXPECT_TRUE(HasLinesInOrder(
+                         r.entryLogs[1], {"Track fehlt in:", "B", "Screen fehlt", "Game fehlt"}));
+                     EXPECT_EQ(r.shotViewShows[1], kPlaceholderImage);
+                   }});
+  cases.push_back({"links inside the hotlap folder: files and an entry folder",
+                   [](const auto& d) {
+                     LayGoodEntry(d, "A");
+                     d.MakeFolder("B");
+                     for (const char* name : {"Oval.trk", "Oval.gam", "shot.jpg"}) {
+                       fs::create_symlink(std::string("../A/") + name, d.path() + "B/" + name);
+                     }
+                     fs::create_directory_symlink("A", d.path() + "C");
+                   },
+                   {"Car: ref.car"},
+                   {GoodStaticLine(), "1.: 4523 Max", "Car 1:Car ok", kGoodGameLines[0]},
+                   {"no car!", "Screen fehlt"},
+                   [](const RunState&, const RunResult& r, const fixtures::TempDir&) {
+                     ASSERT_EQ(r.entryLogs.size(), 3u);
+                     for (std::size_t i = 1; i < 3; ++i) {
+                       EXPECT_EQ(r.entryLogs[i], r.entryLogs[0]) << "entry " << i;
+                       EXPECT_EQ(r.shotViewShows[i], kScreenshotImage) << "entry " << i;
+                     }
+                   }});
+
   // --- names ---------------------------------------------------------------------------------
   // Spaces and bytes above 127 (Windows-1252 letters, no UTF-8) pass through
   // to the log and name the report files.

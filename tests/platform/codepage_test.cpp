@@ -45,4 +45,48 @@ TEST(Codepage, CharactersOutsideTheCodePageBecomeQuestionMarks) {
   EXPECT_EQ(platform::Utf8ToCp1252("\xC0\xAF"), "??");
 }
 
+// File and folder names as the file system gives them (UTF-8 on Linux, or
+// Windows-1252 bytes in files copied from Windows) and their text.
+TEST(NameText, TurnsEachNameIntoWindows1252Text) {
+  const struct {
+    const char* name;
+    const char* text;
+  } cases[] = {
+      {"Anna Berg", "Anna Berg"},
+      {"01 J\u00FCrgen \u00D6zt\u00FCrk", "01 J\xFCrgen \xD6zt\xFCrk"},
+      {"\u00E4\u00F6\u00FC\u00DF\u00E9 \u00C4\u00D6\u00DC", "\xE4\xF6\xFC\xDF\xE9 \xC4\xD6\xDC"},
+      {"\u20AC \u0160koda \u2013 \u201Cok\u201D", "\x80 \x8Akoda \x96 \x93ok\x94"},
+      {"\u0418\u0432\u0430\u043D \u041F.", "???? ?."},          // Cyrillic: one '?' a letter
+      {"\u6771\u4EAC \U0001F3CE", "?? ?"},                        // CJK and a 4-byte emoji
+      {"\uFFFD", "?"},                                            // valid UTF-8 of its own
+      {"J\xF6rg M\xFCller", "J\xF6rg M\xFCller"},                 // not UTF-8: Windows-1252 already
+      {"\u00E4 and \xE4", "\xC3\xA4 and \xE4"},                   // one bad byte: the whole name as bytes
+      {"cut \xE2\x82", "cut \xE2\x82"},                           // a cut sequence at the end
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::NameText(c.name), c.text) << c.name;
+}
+
+TEST(NameText, DropsLastCharactersAsTheTextCountsThem) {
+  const struct {
+    const char* name;
+    std::size_t count;
+    const char* kept;
+  } cases[] = {
+      {"Oval.trk", 4, "Oval"},
+      {"\u00D6schring.trk", 4, "\u00D6schring"},
+      {"Run\u00E4trk", 4, "Run"},          // the fourth last is a two-byte letter
+      {"\u00C4trk", 4, ""},                // four characters in five bytes
+      {"\u0418\U0001F3CE.trk", 5, "\u0418"},
+      {"R\xE4trk", 4, "R"},                // not UTF-8: bytes are characters
+      {"x.trk", 4, "x"},
+      {".trk", 4, ""},
+      {"trk", 4, ""},
+      {"", 4, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::NameWithoutLast(c.name, c.count), c.kept) << c.name;
+  }
+}
+
 }  // namespace

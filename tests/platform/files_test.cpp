@@ -151,4 +151,47 @@ TEST(WorkingDirectory, IsTheProcessesCurrentFolder) {
   EXPECT_EQ(platform::WorkingDirectory(), fs::current_path().string());
 }
 
+// Links are followed before a path is judged to lie inside a folder.
+TEST(ResolvesInside, FollowsLinksBeforeJudging) {
+  fixtures::TempDir outside;
+  outside.WriteFile("secret.gam", "x");
+  fixtures::TempDir dir;
+  const std::string root = dir.MakeFolder("hotlap");
+  dir.WriteFile("hotlap/A/Oval.trk", "x");
+  dir.WriteFile("beside.trk", "x");
+  fs::create_symlink("../A/Oval.trk", root + "A/in.trk");
+  fs::create_symlink(outside.path() + "secret.gam", root + "A/out.gam");
+  fs::create_symlink("../../beside.trk", root + "A/up.trk");
+  fs::create_symlink(root + "nowhere", root + "A/dangling.jpg");
+  fs::create_directory_symlink(outside.path(), root + "B");
+  fs::create_directory_symlink("A", root + "C");
+  fs::create_directory_symlink(root, dir.path() + "hotlap-link");
+
+  const struct {
+    std::string path;
+    std::string folder;
+    bool inside;
+  } cases[] = {
+      {root + "A/Oval.trk", root, true},
+      {root + "A/", root, true},
+      {root + "A/in.trk", root, true},
+      {root + "C/Oval.trk", root, true},
+      {root + "A/../A/Oval.trk", root, true},
+      {dir.path() + "hotlap-link/A/Oval.trk", root, true},  // the folder itself through a link
+      {root + "A/Oval.trk", dir.path() + "hotlap-link/", true},
+      {root + "A/out.gam", root, false},
+      {root + "A/up.trk", root, false},
+      {root + "A/../../beside.trk", root, false},
+      {root + "B/", root, false},
+      {root + "B/secret.gam", root, false},
+      {root + "A/dangling.jpg", root, false},
+      {root + "A/missing.trk", root, false},
+      {root, root, false},  // the folder is not inside itself
+      {root + "A/Oval.trk", dir.path() + "gone/", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::ResolvesInside(c.path, c.folder), c.inside) << c.path << " in " << c.folder;
+  }
+}
+
 }  // namespace
