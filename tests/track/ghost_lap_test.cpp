@@ -76,6 +76,9 @@ TEST(DrawGhostLap, PointsLandRoundedToTheNearestPixel) {
       {255, 32768, 2950, 436, 472},    // k = 75.225: unsigned 32768 lands inside
       {200, 11800, 5900, 200, 411},    // k = 59
       {40, 2360, 1180, 200, 411},      // k = 11.8 (single precision)
+      // k = 23.6 in single precision lies above 23.6: 413 / k = 17.4999997.
+      // In double precision the quotient would round to 17.5, and so to 18.
+      {80, 413, 2360, 17, 411},
   };
   for (const Case& c : cases) {
     TrackRun run;

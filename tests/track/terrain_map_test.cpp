@@ -23,12 +23,19 @@ void DrawMap(TrackRun& run, const TrackFilePlan& t, bool water = false) {
   if (water) DrawWater(run.s);
 }
 
+// Terrain code -> TerrainColourMap slot (the map palette entry) -> colour.
 TEST(DrawTerrainMap, EachTerrainCodeGetsItsColour) {
-  const platform::Colour expected[16] = {
-      Rgb(158, 158, 158), Rgb(179, 179, 179), Rgb(145, 202, 91), Rgb(190, 210, 130),
-      Rgb(160, 135, 110), Rgb(211, 172, 158), Rgb(250, 220, 210), Rgb(245, 250, 255),
-      Rgb(220, 230, 239), Rgb(255, 255, 255), Rgb(255, 255, 0),   Rgb(255, 0, 0),
-      Rgb(62, 62, 62),    Rgb(0, 0, 0),       Rgb(0, 0, 0),       Rgb(0, 0, 0),
+  struct Case {
+    int entry;
+    platform::Colour colour;
+  };
+  const Case expected[16] = {
+      {23, Rgb(158, 158, 158)}, {26, Rgb(179, 179, 179)}, {42, Rgb(145, 202, 91)},
+      {154, Rgb(190, 210, 130)}, {59, Rgb(160, 135, 110)}, {83, Rgb(211, 172, 158)},
+      {89, Rgb(250, 220, 210)},  {104, Rgb(245, 250, 255)}, {100, Rgb(220, 230, 239)},
+      {242, Rgb(255, 255, 255)}, {245, Rgb(255, 255, 0)},   {244, Rgb(255, 0, 0)},
+      {9, Rgb(62, 62, 62)},      {0, Rgb(0, 0, 0)},         {0, Rgb(0, 0, 0)},
+      {0, Rgb(0, 0, 0)},
   };
   TrackRun run;
   TrackFilePlan t;
@@ -37,7 +44,12 @@ TEST(DrawTerrainMap, EachTerrainCodeGetsItsColour) {
   ASSERT_TRUE(platform::ImageExists(kMapImage));
   EXPECT_EQ(platform::ImageWidth(kMapImage), 512);
   EXPECT_EQ(platform::ImageHeight(kMapImage), 560);
-  for (int code = 0; code < 16; ++code) EXPECT_EQ(MapPixel(code, 511), expected[code]) << code;
+  for (int code = 0; code < 16; ++code) {
+    EXPECT_EQ(run.s.TerrainColourMap[code], expected[code].entry) << code;
+    EXPECT_EQ(MapPixel(code, 511), expected[code].colour) << code;
+  }
+  EXPECT_EQ(run.s.TerrainColourMap[16], 0);
+  EXPECT_EQ(run.s.TerrainColourMap[17], 0);
   EXPECT_EQ(MapPixel(16, 511), kBackground);
   EXPECT_EQ(MapPixel(0, 510), kBackground);
   EXPECT_EQ(ui::ShownImage(kTrackMapView), kMapImage);

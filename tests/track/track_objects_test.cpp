@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "tests/track/track_test_support.h"
 #include "track/track_file.h"
 
@@ -94,10 +96,13 @@ TEST(DrawTrackObjects, AngleByteWrapsAtAFullTurn) {
 }
 
 TEST(DrawTrackObjects, MarginsOfEachPass) {
+  constexpr std::int16_t kTwiceX = INT16_MIN;
   struct Case {
     std::int8_t type;
     int x, y;  // wanted picture centre
     bool drawn;
+    std::uint8_t scale = 100;
+    std::int16_t X = kTwiceX;  // the track X when it is not 2x
   };
   const Case cases[] = {
       {10, 1, 200, true},    {10, 0, 200, false},  {10, 510, 200, true}, {10, 511, 200, false},
@@ -107,19 +112,25 @@ TEST(DrawTrackObjects, MarginsOfEachPass) {
       {17, 100, 30, false},  {17, 100, 480, false},
       {1, 2, 2, true},       {1, 1, 100, false},   {1, 508, 508, true},  {1, 509, 100, false},
       {1, 100, 509, false},
+      // Scales 201 to 255 give thin rectangles a half width of 0, so no
+      // margin; X -1 halves to 0 (truncated toward zero, not down to -1).
+      {1, 0, 200, true, 201, -1},  {1, 0, 200, true, 230, -1},  {1, 0, 200, true, 255, -1},
+      {23, 0, 200, true, 255, -1}, {1, 0, 200, false, 200, -1}, {1, -1, 200, false, 255, -3},
   };
   for (const Case& c : cases) {
     TrackRun run;
     TrackFilePlan t;
-    t.objects = {{c.type, static_cast<std::int16_t>(2 * c.x),
-                  static_cast<std::int16_t>(2 * (511 - c.y)), 0}};
+    t.scale = c.scale;
+    const std::int16_t X = c.X == kTwiceX ? static_cast<std::int16_t>(2 * c.x) : c.X;
+    t.objects = {{c.type, X, static_cast<std::int16_t>(2 * (511 - c.y)), 0}};
     run.Load(t);
     DecodeTrackFile(run.s);
     DrawTerrainMap(run.s);
     const auto before = tracktest::MapPixels();
     DrawTrackObjects(run.s);
     EXPECT_EQ(tracktest::MapPixels() != before, c.drawn)
-        << int(c.type) << " at " << c.x << "," << c.y;
+        << int(c.type) << " at " << c.x << "," << c.y << " (X " << X << "), scale "
+        << int(c.scale);
   }
 }
 
@@ -157,6 +168,65 @@ TEST(DrawTrackObjects, PassesGoInOrderNotInFileOrder) {
   const auto c = track::TurnedRectangleCorners(250, 211, 0, 2, 15);
   EXPECT_EQ(MapPixel(c.p1.x, c.p1.y), pal[9]);
   EXPECT_EQ(MapPixel(250, 211), pal[1]);
+}
+
+// Within a pass, records are drawn in file order, a later one over an
+// earlier one. Each case is listed in both orders; the probes tell them apart.
+TEST(DrawTrackObjects, WithinAPassLaterRecordsDrawOverEarlierOnes) {
+  constexpr int kBackgroundSlot = -1;
+  struct Probe {
+    int x, y;
+    int slot;  // Palette slot, or kBackgroundSlot
+  };
+  struct Case {
+    const char* what;
+    std::vector<TrackObjectPlan> objects;
+    std::vector<Probe> probes;
+  };
+  // Outlines centred on (100, 361): type 2 lying (angle 0), type 1 standing
+  // (angle 61); their long sides cross at (101, 358) and (102, 362).
+  const TrackObjectPlan lying{2, 200, 300, 0};
+  const TrackObjectPlan standing{1, 200, 300, 61};
+  // Markers centred on (200, 300) and (201, 300).
+  const TrackObjectPlan marker{9, 400, 422, 0};
+  const TrackObjectPlan markerRight{9, 402, 422, 0};
+  // Large rectangles centred on (200, 200) and (260, 200), angle 0: each
+  // reaches 79 columns either side, so the second's centre lies inside the
+  // first. A fill stops at every outline drawn before it: the later
+  // rectangle's fill cannot cross the earlier one's far side, while the
+  // earlier fill already covered its whole rectangle.
+  const TrackObjectPlan left{17, 400, 622, 0};
+  const TrackObjectPlan right{18, 520, 622, 0};
+  const std::vector<Case> cases = {
+      {"type 2 outline, then a type 1 outline across it",
+       {lying, standing},
+       {{101, 358, 9}, {102, 362, 9}}},
+      {"type 1 outline, then a type 2 outline across it",
+       {standing, lying},
+       {{101, 358, 11}, {102, 362, 11}}},
+      {"marker, then a marker one pixel to the right",
+       {marker, markerRight},
+       {{200, 300, 0}, {201, 300, 7}, {198, 300, 0}, {203, 300, 0}}},
+      {"marker, then a marker one pixel to the left",
+       {markerRight, marker},
+       {{200, 300, 7}, {201, 300, 0}, {198, 300, 0}, {203, 300, 0}}},
+      {"rectangle, then one whose centre lies inside it",
+       {left, right},
+       {{150, 200, 1}, {230, 200, 1}, {310, 200, kBackgroundSlot}}},
+      {"rectangle, then one whose centre lies inside it, from the right",
+       {right, left},
+       {{150, 200, kBackgroundSlot}, {230, 200, 1}, {310, 200, 1}}},
+  };
+  for (const Case& c : cases) {
+    TrackRun run;
+    TrackFilePlan t;
+    t.objects = c.objects;
+    DrawObjects(run, t);
+    for (const Probe& p : c.probes) {
+      const platform::Colour want = p.slot == kBackgroundSlot ? kBackground : run.s.Palette[p.slot];
+      EXPECT_EQ(MapPixel(p.x, p.y), want) << c.what << " at " << p.x << "," << p.y;
+    }
+  }
 }
 
 TEST(DrawTrackObjects, ThinOutlineColourByType) {
