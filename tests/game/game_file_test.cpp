@@ -6,6 +6,7 @@
 
 #include "game/game.h"
 #include "tests/fixtures/game_file_writer.h"
+#include "tests/fixtures/png_reader.h"
 #include "tests/fixtures/temp_dir.h"
 #include "tests/game/game_fixture.h"
 
@@ -16,10 +17,10 @@ using Lines = std::vector<std::string>;
 
 const std::string kDefaultIdentity = " 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10";
 
-class ReportGameFileTest : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
+// The state ReportGameFile finds at entry 1: the entry folder with its game
+// file "race.gam", and the ghost driver of the entry's track file.
+struct GameFileRun : GameRun {
+  GameFileRun() {
     s.EntryNumber = 1;
     s.GhostDriver = "Max";
     s.HotlapFolder = dir.path();
@@ -27,7 +28,7 @@ class ReportGameFileTest : public GameTest {
     s.GameFileName = "race.gam";
   }
 
-  void Run(const GameFilePlan& g) {
+  void WriteAndReport(const GameFilePlan& g) {
     dir.WriteFile("race.gam", fixtures::WriteGameFile(g));
     ReportGameFile(s);
   }
@@ -47,8 +48,10 @@ class ReportGameFileTest : public GameTest {
   fixtures::TempDir dir;
 };
 
+class ReportGameFileTest : public ::testing::Test, protected GameFileRun {};
+
 TEST_F(ReportGameFileTest, ReadableFileLogsFiveLinesAndStoresIdentityAndDriver) {
-  Run(GameFilePlan{});
+  WriteAndReport(GameFilePlan{});
   EXPECT_EQ(LogLines(),
             Report("Trackname in gam (120): Oval.trk", "100 / 100 / 40 / 100 / 100"));
   EXPECT_EQ(s.TrackIdTable[1], kDefaultIdentity);
@@ -85,14 +88,14 @@ TEST_F(ReportGameFileTest, TrackSectionStartByLayoutAndCarCount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.version) + " count " + std::to_string(c.count));
-    SetUp();
+    GameFileRun run;
     GameFilePlan g;
     g.version = c.version;
     g.carCount = c.count;
     g.trackSectionStart = c.section;
-    Run(g);
+    run.WriteAndReport(g);
     EXPECT_EQ(LogLines(), Report(c.trackLine, "100 / 100 / 40 / 100 / 100"));
-    EXPECT_EQ(s.TrackIdTable[1], kDefaultIdentity);
+    EXPECT_EQ(run.s.TrackIdTable[1], kDefaultIdentity);
   }
 }
 
@@ -111,14 +114,14 @@ TEST_F(ReportGameFileTest, TrackIndexSelectsTheEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
-    SetUp();
+    GameFileRun run;
     GameFilePlan g;
     g.trackIndex = c.index;
     g.tableSize = 4;
     ASSERT_EQ(fixtures::GameTrackEntryOffset(g), 1626 + c.entryAt);
-    Run(g);
+    run.WriteAndReport(g);
     EXPECT_EQ(LogLines()[2], "Trackname in gam (120): Oval.trk");
-    EXPECT_EQ(s.TrackIdTable[1], c.identity);
+    EXPECT_EQ(run.s.TrackIdTable[1], c.identity);
   }
 }
 
@@ -144,13 +147,13 @@ TEST_F(ReportGameFileTest, TrackNameAndIdentityText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
-    SetUp();
+    GameFileRun run;
     GameFilePlan g;
     g.trackName = c.stored;
     g.identity = c.identity;
-    Run(g);
+    run.WriteAndReport(g);
     EXPECT_EQ(LogLines()[2], c.trackLine);
-    EXPECT_EQ(s.TrackIdTable[1], c.identityText);
+    EXPECT_EQ(run.s.TrackIdTable[1], c.identityText);
   }
 }
 
@@ -167,14 +170,14 @@ TEST_F(ReportGameFileTest, SettingsInReportOrderAndSigned) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    SetUp();
+    GameFileRun run;
     GameFilePlan g;
     g.tyres = c.tyres;
     g.consumption = c.consumption;
     g.damage = c.damage;
     g.fuelMass = c.fuelMass;
     g.speed = c.speed;
-    Run(g);
+    run.WriteAndReport(g);
     EXPECT_EQ(LogLines()[3], std::string("T/C/F/D/S:  ") + c.line);
   }
 }
@@ -183,7 +186,7 @@ TEST_F(ReportGameFileTest, BarsAreDrawnForTheSignedValues) {
   GameFilePlan g;
   g.fuelMass = 200;  // -56 of 200: w = -70, left of the bar track
   g.tyres = 50;      // 50 of 100: 125 pixels
-  Run(g);
+  WriteAndReport(g);
   ASSERT_TRUE(platform::ImageExists(kSettingsPanelImage));
   const platform::Colour fill = s.Palette[17];
   const platform::Colour panel = s.Palette[18];
@@ -195,6 +198,64 @@ TEST_F(ReportGameFileTest, BarsAreDrawnForTheSignedValues) {
   EXPECT_EQ(platform::ImagePixel(kSettingsPanelImage, 149, 85), fill);
   EXPECT_EQ(platform::ImagePixel(kSettingsPanelImage, 79, 85), panel);
   EXPECT_EQ(ui::ShownImage(kSettingsView), kSettingsPanelImage);
+}
+
+// The five bar rows in report order, each with its label, maximum and value
+// text. Every value fills differently under the two maxima. The rows are
+// compared with the same rows drawn directly, pixel for pixel, so a wrong
+// label or value text shows as well as a wrong fill.
+TEST_F(ReportGameFileTest, SettingsPanelRowsWithTheirLabelsMaximaAndValueTexts) {
+  struct Row {
+    int bar;
+    int value;
+    const char* label;
+    std::int16_t maximum;
+    const char* valueText;
+    int fillEnd;  // the last filled column, 150 + value × 250 / maximum − 1
+  };
+  const Row rows[] = {
+      {1, 80, "Tyres:", 100, "80 %", 349},
+      {2, 70, "Consumption:", 100, "70 %", 324},
+      {3, 120, "Fuelmass:", 200, "120 kg", 299},
+      {4, 40, "Damage:", 100, "40 %", 249},
+      {5, 100, "Speed:", 200, "100 %", 274},
+  };
+  GameFilePlan g;
+  g.tyres = 80;
+  g.consumption = 70;
+  g.fuelMass = 120;
+  g.damage = 40;
+  g.speed = 100;
+  WriteAndReport(g);
+  ASSERT_TRUE(platform::ImageExists(kSettingsPanelImage));
+  const platform::Image drawn = *platform::FindImage(kSettingsPanelImage);
+
+  DrawSettingsBar(s, 0, 0, 0, "clear", "");
+  for (const Row& r : rows) {
+    DrawSettingsBar(s, static_cast<std::int16_t>(r.bar), static_cast<std::int16_t>(r.value),
+                    r.maximum, r.label, r.valueText);
+  }
+  const platform::Image& expected = *platform::FindImage(kSettingsPanelImage);
+  const bool withText = platform::FontCellHeight(kLabelFont) > 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.label);
+    const int top = r.bar * 20 + 8;
+    // The bar's bottom pixel row, which no text reaches.
+    EXPECT_EQ(fixtures::PixelAt(drawn, r.fillEnd, top + 17), s.Palette[17]);
+    EXPECT_EQ(fixtures::PixelAt(drawn, r.fillEnd + 1, top + 17), s.Palette[16]);
+    int differing = 0;
+    int labelInk = 0;
+    for (int y = top; y < top + 20; ++y) {
+      for (int x = 0; x < 480; ++x) {
+        differing += fixtures::PixelAt(drawn, x, y) != fixtures::PixelAt(expected, x, y);
+        labelInk += x < 150 && fixtures::PixelAt(drawn, x, y) == s.Palette[13];
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    if (withText) {
+      EXPECT_GT(labelInk, 0);
+    }
+  }
 }
 
 TEST_F(ReportGameFileTest, NoGameFileLogsGameFehltAndShowsAnEmptyPanel) {
@@ -268,7 +329,7 @@ TEST_F(ReportGameFileTest, TrackEntryOutsideTheFile) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    GameFileRun run;
     // What the track file left in TrackData: a whole game file of another
     // track. None of it may show through.
     GameFilePlan stale;
@@ -279,13 +340,13 @@ TEST_F(ReportGameFileTest, TrackEntryOutsideTheFile) {
     stale.fuelMass = 14;
     stale.speed = 15;
     const auto staleBytes = fixtures::WriteGameFile(stale);
-    std::memcpy(TrackData(s), staleBytes.data(), staleBytes.size());
-    for (std::size_t i = staleBytes.size(); i < 20000; ++i) TrackData(s)[i] = 0x4E;
-    Run(c.g);
+    std::memcpy(TrackData(run.s), staleBytes.data(), staleBytes.size());
+    for (std::size_t i = staleBytes.size(); i < 20000; ++i) TrackData(run.s)[i] = 0x4E;
+    run.WriteAndReport(c.g);
     EXPECT_EQ(LogLines(), Report(c.trackLine, c.settings));
-    EXPECT_EQ(s.TrackIdTable[1], "");
-    EXPECT_EQ(s.DriverTable[1], "Max");
-    EXPECT_EQ(s.DataLength, static_cast<std::int32_t>(fixtures::WriteGameFile(c.g).size()));
+    EXPECT_EQ(run.s.TrackIdTable[1], "");
+    EXPECT_EQ(run.s.DriverTable[1], "Max");
+    EXPECT_EQ(run.s.DataLength, static_cast<std::int32_t>(fixtures::WriteGameFile(c.g).size()));
     EXPECT_EQ(ui::ShownImage(kSettingsView), kSettingsPanelImage);
   }
 }
@@ -294,7 +355,7 @@ TEST_F(ReportGameFileTest, FileLongerThanTheRoomIsReadUpToIt) {
   MapBitmap(s)[0] = 0x5A;
   GameFilePlan g;
   g.length = static_cast<std::int64_t>(kTrackDataRoom) + 100;
-  Run(g);
+  WriteAndReport(g);
   EXPECT_EQ(s.DataLength, static_cast<std::int32_t>(kTrackDataRoom));
   EXPECT_EQ(LogLines(), Report("Trackname in gam (120): Oval.trk", "100 / 100 / 40 / 100 / 100"));
   EXPECT_EQ(MapBitmap(s)[0], 0x5A);
@@ -304,17 +365,17 @@ TEST_F(ReportGameFileTest, FileLongerThanTheRoomIsReadUpToIt) {
 TEST_F(ReportGameFileTest, EntryNumberWithoutASlotStoresNothing) {
   for (int number : {-1, -128, 102, 127}) {
     SCOPED_TRACE(number);
-    SetUp();
-    s.EntryNumber = static_cast<std::int8_t>(number);
-    Run(GameFilePlan{});
+    GameFileRun run;
+    run.s.EntryNumber = static_cast<std::int8_t>(number);
+    run.WriteAndReport(GameFilePlan{});
     EXPECT_EQ(LogLines()[2], "Trackname in gam (120): Oval.trk");
-    EXPECT_TRUE(TablesUntouched());
+    EXPECT_TRUE(run.TablesUntouched());
   }
-  SetUp();
-  s.EntryNumber = 101;
-  Run(GameFilePlan{});
-  EXPECT_EQ(s.TrackIdTable[101], kDefaultIdentity);
-  EXPECT_EQ(s.DriverTable[101], "Max");
+  GameFileRun run;
+  run.s.EntryNumber = 101;
+  run.WriteAndReport(GameFilePlan{});
+  EXPECT_EQ(run.s.TrackIdTable[101], kDefaultIdentity);
+  EXPECT_EQ(run.s.DriverTable[101], "Max");
 }
 
 }  // namespace

@@ -15,14 +15,14 @@
 #include "platform/ui_headless.h"
 #include "tests/fixtures/headless_run.h"
 
-class GameTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fixtures::StartHeadlessRun(s);
-  }
+struct GameRun {
+  GameRun() { fixtures::StartHeadlessRun(s); }
 
   // The log editor's lines.
   static std::vector<std::string> LogLines() { return fixtures::LogLines(); }
 
   RunState s;
 };
+
+// The same as a test fixture; a table's rows each make a GameRun of their own.
+class GameTest : public ::testing::Test, protected GameRun {};

@@ -6,9 +6,7 @@
 
 namespace {
 
-class MarkPenaltyTest : public GameTest {};
-
-TEST_F(MarkPenaltyTest, ReplacesTheTimeAndMarksTheDriver) {
+TEST(MarkPenaltyTest, ReplacesTheTimeAndMarksTheDriver) {
   struct Case {
     const char* what;
     std::string log;
@@ -40,12 +38,12 @@ TEST_F(MarkPenaltyTest, ReplacesTheTimeAndMarksTheDriver) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    GameRun run;
     ui::SetText(kLogEditor, c.log);
     ui::SetText(kPenaltyField, c.penalty);
-    s.GhostTime = c.time;
-    s.GhostDriver = c.driver;
-    for (int i = 0; i < c.presses; ++i) MarkPenalty(s);
+    run.s.GhostTime = c.time;
+    run.s.GhostDriver = c.driver;
+    for (int i = 0; i < c.presses; ++i) MarkPenalty(run.s);
     EXPECT_EQ(ui::Text(kLogEditor), c.expected);
     EXPECT_EQ(ui::Text(kPenaltyField), c.penalty);
   }
