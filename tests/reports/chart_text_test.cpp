@@ -8,10 +8,9 @@
 
 namespace {
 
-class ComposeChartTextTest : public ReportsTest {
- protected:
-  void SetUp() override {
-    ReportsTest::SetUp();
+// End as ComposeChartText finds it, with the start folder of its own.
+struct ChartTextRun : ReportsRun {
+  ChartTextRun() {
     s.StartDirectory = start.path();
     // As the chart leaves them.
     s.ResultList = {"4523 Alice", "4601 Bob", "6000 Carl ##"};
@@ -22,6 +21,8 @@ class ComposeChartTextTest : public ReportsTest {
 
   fixtures::TempDir start;
 };
+
+class ComposeChartTextTest : public ::testing::Test, protected ChartTextRun {};
 
 const std::string kGenerated =
     "&chds=45.00,47.00\r\n"
@@ -64,10 +65,10 @@ TEST_F(ComposeChartTextTest, TemplateLines) {
   };
   for (const Case& c : table) {
     SCOPED_TRACE(c.what);
-    SetUp();
-    WriteTemplate(c.file);
-    ComposeChartText(s);
-    EXPECT_EQ(s.ChartText, c.lines + kGenerated);
+    ChartTextRun run;
+    run.WriteTemplate(c.file);
+    ComposeChartText(run.s);
+    EXPECT_EQ(run.s.ChartText, c.lines + kGenerated);
   }
 }
 
@@ -93,13 +94,13 @@ TEST_F(ComposeChartTextTest, DriverWordsAndValues) {
   };
   for (const Case& c : table) {
     SCOPED_TRACE(c.what);
-    SetUp();
-    WriteTemplate("");
-    s.ResultList = c.lines;
-    ComposeChartText(s);
+    ChartTextRun run;
+    run.WriteTemplate("");
+    run.s.ResultList = c.lines;
+    ComposeChartText(run.s);
     const std::string height = std::to_string(30 * c.lines.size() + 60);
-    EXPECT_EQ(s.ChartText, "&chds=45.00,47.00\r\n" + c.values +
-                               "\r\n&chxt=x,y\r\n&chxl=0:|45.00|46.00|47.00\r\n" + c.names);
+    EXPECT_EQ(run.s.ChartText, "&chds=45.00,47.00\r\n" + c.values +
+                                   "\r\n&chxt=x,y\r\n&chxl=0:|45.00|46.00|47.00\r\n" + c.names);
   }
 }
 

@@ -16,9 +16,8 @@
 #include "tests/fixtures/headless_run.h"
 #include "tests/fixtures/temp_dir.h"
 
-class ReportsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
+struct ReportsRun {
+  ReportsRun() {
     fixtures::StartHeadlessRun(s);
     s.HotlapFolder = hotlap.path();
     s.TrackBaseName = "Oval";
@@ -33,3 +32,6 @@ class ReportsTest : public ::testing::Test {
   fixtures::TempDir hotlap;
   RunState s;
 };
+
+// The same as a test fixture; a table's rows each make a run of their own.
+class ReportsTest : public ::testing::Test, protected ReportsRun {};

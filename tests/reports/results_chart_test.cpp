@@ -16,8 +16,7 @@ constexpr Colour kWhite = Rgb(255, 255, 255);
 constexpr Colour kBlack = Rgb(0, 0, 0);
 constexpr Colour kBlue = Rgb(0, 0, 255);
 
-class DrawResultsChartTest : public ReportsTest {
- protected:
+struct ChartRun : ReportsRun {
   // Draws the chart and reads the saved file back from disk.
   platform::Image DrawAndRead() {
     DrawResultsChart(s);
@@ -58,6 +57,8 @@ class DrawResultsChartTest : public ReportsTest {
     return count;
   }
 };
+
+class DrawResultsChartTest : public ::testing::Test, protected ChartRun {};
 
 TEST_F(DrawResultsChartTest, ThreeResultsRowsAxisTicksAndBars) {
   s.ResultList = {"6000 Carl ##", "4523 Alice", "4601 Bob"};  // as the ranking leaves it
@@ -141,11 +142,11 @@ TEST_F(DrawResultsChartTest, AxisBounds) {
   };
   for (const Case& c : table) {
     SCOPED_TRACE(c.lines.front());
-    SetUp();
-    s.ResultList = c.lines;
-    const platform::Image png = DrawAndRead();
-    EXPECT_EQ(s.ChartMin, c.chartMin);
-    EXPECT_EQ(s.ChartMax, c.chartMax);
+    ChartRun run;
+    run.s.ResultList = c.lines;
+    const platform::Image png = run.DrawAndRead();
+    EXPECT_EQ(run.s.ChartMin, c.chartMin);
+    EXPECT_EQ(run.s.ChartMax, c.chartMax);
     // Below the last label row only the axes are drawn: the time axis starts
     // at x0.
     const int yEnd = 30 * static_cast<int>(c.lines.size()) + 30;

@@ -117,11 +117,11 @@ TEST_F(WriteResultsReportTest, ScanAndRankingCases) {
   };
   for (const Case& c : table) {
     SCOPED_TRACE(c.what);
-    SetUp();
-    s.RunLog = c.log;
-    WriteResultsReport(s);
-    EXPECT_EQ(s.RunLog, c.ranking + c.log);
-    EXPECT_EQ(fixtures::ReadText(hotlap.path() + "Oval.txt"), c.ranking + c.log);
+    ReportsRun run;
+    run.s.RunLog = c.log;
+    WriteResultsReport(run.s);
+    EXPECT_EQ(run.s.RunLog, c.ranking + c.log);
+    EXPECT_EQ(fixtures::ReadText(run.hotlap.path() + "Oval.txt"), c.ranking + c.log);
   }
 }
 
@@ -167,12 +167,12 @@ TEST_F(WriteResultsReportTest, UnwritableTargetLeavesTheFolderAlone) {
   // The step itself went through.
   EXPECT_EQ(ui::Text(kLogEditor), "1 - 4523 Alice\r\n1.: 4523 Alice\r\n");
 
-  SetUp();
-  s.HotlapFolder = hotlap.path() + "gone/";
-  s.RunLog = "1.: 4523 Alice\r\n";
-  WriteResultsReport(s);
-  EXPECT_FALSE(std::filesystem::exists(hotlap.path() + "gone"));
-  EXPECT_EQ(s.ResultList, std::vector<std::string>{"4523 Alice"});
+  ReportsRun run;
+  run.s.HotlapFolder = run.hotlap.path() + "gone/";
+  run.s.RunLog = "1.: 4523 Alice\r\n";
+  WriteResultsReport(run.s);
+  EXPECT_FALSE(std::filesystem::exists(run.hotlap.path() + "gone"));
+  EXPECT_EQ(run.s.ResultList, std::vector<std::string>{"4523 Alice"});
 }
 
 // A write that fails half-way (here: the process may not make a file larger
