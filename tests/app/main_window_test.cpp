@@ -5,6 +5,7 @@
 #include "tests/app/app_fixture.h"
 #include "tests/app/window_layout.h"
 #include "tests/fixtures/temp_dir.h"
+#include "tests/fixtures/track_file_writer.h"
 
 namespace {
 
@@ -133,6 +134,81 @@ TEST_F(MainWindow, ScriptedRunThroughTheEventLoop) {
   RunEventLoop(s);
   EXPECT_TRUE(s.QuitRequested);
   EXPECT_EQ(ui::headless::QueuedEventCount(), 1);
+}
+
+TEST_F(MainWindow, PaletteAtStartUp) {
+  struct Slot {
+    int r, g, b;
+  };
+  const Slot slots[22] = {
+      {160, 160, 160}, {180, 180, 180}, {144, 220, 96}, {190, 200, 128}, {150, 140, 100},
+      {190, 180, 160}, {240, 220, 210}, {246, 251, 254}, {220, 231, 240}, {255, 255, 255},
+      {255, 255, 0},   {255, 0, 0},     {63, 63, 63},   {0, 0, 0},       {0, 0, 0},
+      {0, 0, 0},       {200, 230, 239}, {160, 180, 200}, {212, 208, 200}, {0, 0, 0},
+      {0, 0, 0},       {0, 0, 0},
+  };
+  for (int i = 0; i < 22; ++i) {
+    EXPECT_EQ(s.Palette[i], platform::Rgb(slots[i].r, slots[i].g, slots[i].b)) << i;
+  }
+}
+
+// An entry whose track header is refused leaves the map view alone: it still
+// shows the map of the entry before, pixel for pixel, and nothing of the
+// refused file is drawn or logged.
+TEST_F(MainWindow, RefusedTrackHeaderAfterADrawnOneKeepsTheMap) {
+  fixtures::TempDir dir;
+  fixtures::TrackFilePlan drawn;
+  drawn.ghostTime = 4523;
+  drawn.ghostPoints = {{5900, 2950}};
+  drawn.objects = {{17, 500, 600, 30}};
+  fixtures::TrackFilePlan refused;
+  refused.magic = "kz";
+  refused.ghostTime = 4000;
+  refused.ghostPoints = {{2950, 5900}};
+  refused.waterLevel = 255;
+  dir.WriteFile("hotlap/A/Lake.trk", fixtures::WriteTrackFile(drawn));
+  dir.WriteFile("hotlap/B/Lake.trk", fixtures::WriteTrackFile(refused));
+  ui::headless::SetChooserAnswer(dir.path() + "hotlap");
+  PressStepButton(s);  // Load: A, drawn
+  ASSERT_EQ(ui::ShownImage(kTrackMapView), kMapImage);
+  const std::vector<std::uint8_t> map = platform::FindImage(kMapImage)->rgb;
+
+  PressStepButton(s);  // Next: B, refused
+  ASSERT_EQ(s.EntryNumber, 2);
+  EXPECT_TRUE(s.TrackHeaderInvalid);
+  EXPECT_EQ(ui::ShownImage(kTrackMapView), kMapImage);
+  EXPECT_EQ(platform::FindImage(kMapImage)->rgb, map);
+  const std::string log = ui::Text(kLogEditor);
+  EXPECT_EQ(log.find("(static)"), std::string::npos);
+  EXPECT_EQ(log.find("Ghost"), std::string::npos);
+}
+
+// After End the Action button reads "Clip", but while ChartText stays empty
+// (the template cannot be read) every press composes again; the first press
+// after the template appears composes, the next one copies.
+TEST_F(MainWindow, ActionPressesAfterEndComposeAgainWhileTheTemplateCannotBeRead) {
+  fixtures::TempDir start;
+  s.StartDirectory = start.path();
+  ui::headless::SetChooserAnswer("");
+  PressStepButton(s);  // Load
+  PressStepButton(s);  // End
+  const std::string report = ui::Text(kLogEditor);
+  for (int press = 1; press <= 3; ++press) {
+    SCOPED_TRACE(press);
+    PressActionButton(s);
+    EXPECT_EQ(ui::Text(kActionButton), "Clip");
+    EXPECT_EQ(s.ChartText, "");
+    EXPECT_EQ(ui::Text(kLogEditor), report);
+    EXPECT_EQ(ui::Text(kPenaltyField), "6000");  // nothing was copied
+  }
+  start.WriteFile("google_charts.txt", std::string("https://chart.example/chart?\nchs=500x\n"));
+  PressActionButton(s);
+  ASSERT_NE(s.ChartText, "");
+  EXPECT_EQ(ui::Text(kLogEditor), s.ChartText);
+  EXPECT_EQ(ui::Text(kPenaltyField), "6000");
+  PressActionButton(s);
+  EXPECT_EQ(ui::Text(kPenaltyField), std::to_string(s.ChartText.size()) + " Byte");
+  EXPECT_EQ(ui::Text(kActionButton), "Clip");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/progress_bar.h"
 
 #include "tests/app/app_fixture.h"
+#include "tests/fixtures/temp_dir.h"
 
 namespace {
 
@@ -69,6 +70,25 @@ TEST_F(ProgressBar, TextIsCentredInBlack) {
   EXPECT_GT(dark, 0);
   EXPECT_GE(left, 256 - tw / 2);
   EXPECT_LT(right, 256 - tw / 2 + tw);
+}
+
+// Inside the pipeline: the Next press that shows entry 2 of 3 draws the bar
+// 2 × 512 / 3 = 341 pixels long (341.33, truncated) under "2 / 3 " and the
+// entry folder's name, the same picture DrawProgressBar makes of them.
+TEST_F(ProgressBar, SecondOfThreeEntriesInsideThePipeline) {
+  fixtures::TempDir dir;
+  for (const char* name : {"Anna", "Bert", "Cora"}) dir.MakeFolder(std::string("hotlap/") + name);
+  ui::headless::SetChooserAnswer(dir.path() + "hotlap");
+  PressStepButton(s);  // Load: entry 1
+  PressStepButton(s);  // Next: entry 2
+  ASSERT_EQ(s.EntryNumber, 2);
+  ASSERT_TRUE(platform::ImageExists(kProgressImage));
+  EXPECT_EQ(ui::ShownImage(kProgressView), kProgressImage);
+  EXPECT_EQ(platform::ImagePixel(kProgressImage, 340, 1), s.Palette[17]);
+  EXPECT_EQ(platform::ImagePixel(kProgressImage, 341, 1), s.Palette[16]);
+  const std::vector<std::uint8_t> shown = platform::FindImage(kProgressImage)->rgb;
+  DrawProgressBar(s, 2, 3, "Bert");
+  EXPECT_EQ(platform::FindImage(kProgressImage)->rgb, shown);
 }
 
 }  // namespace
