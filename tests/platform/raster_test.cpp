@@ -179,6 +179,13 @@ TEST_F(RasterTest, LineDefaultsToBlackAndClipsHugeCoordinates) {
       {INT_MAX, INT_MIN, INT_MAX, INT_MAX, {}},
       {-3, 9, -1, -20, {}},
       {-2, 1, 10, 1, Rect(0, 1, 7, 1)},
+      // Sloped lines that enter from outside: the row of each column is the
+      // true row rounded, counted from the far start.
+      {-7, 0, 13, 5, {{0, 2}, {1, 2}, {2, 2}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 4}}},
+      {-1, 0, 3, 2, {{0, 1}, {1, 1}, {2, 2}, {3, 2}}},  // a half at x = 0 rounds away from the start
+      {INT_MIN, 0, INT_MAX, 5, Rect(0, 3, 7, 3)},  // 2.5 and a hair at x = 0
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX - 6, {{3, 0}, {4, 1}, {5, 2}, {6, 3}, {7, 4}}},
+      {INT_MAX - 6, INT_MAX, INT_MIN, INT_MIN, {{0, 3}, {1, 4}, {2, 5}}},  // the mirror
   };
   for (const LineCase& c : cases) {
     ASSERT_TRUE(platform::CreateImage(1, 8, 6));
@@ -199,6 +206,7 @@ TEST_F(RasterTest, RelativeLineIsBlackAndLeavesOutItsEndPoint) {
       {2, 2, 0, 1, {{2, 2}}},
       {5, 0, INT_MAX, 0, Rect(5, 0, 7, 0)},
       {INT_MAX, 1, INT_MIN, 0, Rect(0, 1, 7, 1)},  // the end lies at -1
+      {INT_MAX, 1, INT_MIN, 3, Rect(0, 4, 7, 4)},  // 3 rows down over 2^31 columns
   };
   for (const LineCase& c : cases) {
     ASSERT_TRUE(platform::CreateImage(1, 8, 8));
