@@ -14,9 +14,14 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 rm -rf "$work"
 mkdir -p "$work"
 work=$(realpath "$work")
-"$make_sample" "$work" > /dev/null
-cp "$source_dir/sample/google_charts.txt" "$work/"
-hotlap="$work/hotlap"
+# The organisers' own names: the program starts in, and the chooser is
+# answered with, a path with an accent; one entry folder is named with
+# accents as well.
+season="$work/Saison 2026 Jörg"
+"$make_sample" "$season" > /dev/null
+cp "$source_dir/sample/google_charts.txt" "$season/"
+hotlap="$season/hotlap"
+mv "$hotlap/JoergH" "$hotlap/Jörg Hähnel"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "-- $*"; }
@@ -52,8 +57,8 @@ expect_pixel() {  # expect_pixel <png> <x> <y> <r,g,b> <what>
   [ "$got" = "$4" ] || fail "$5: pixel ($2, $3) is $got, expected $4"
 }
 
-step "start the program in $work"
-(cd "$work" && QT_QPA_PLATFORM=xcb exec "$program") > "$work/program.log" 2>&1 &
+step "start the program in $season"
+(cd "$season" && QT_QPA_PLATFORM=xcb exec "$program") > "$work/program.log" 2>&1 &
 program_pid=$!
 xdotool search --sync --onlyvisible --name '^Torvanic Hotlap Check$' > /dev/null
 settle 1

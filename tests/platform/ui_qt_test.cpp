@@ -2,16 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
+#include "platform/files.h"
 #include "platform/raster.h"
 #include "platform/ui.h"
 #include "platform/ui_qt_testing.h"
+#include "tests/fixtures/temp_dir.h"
 
 namespace {
 
@@ -219,6 +226,46 @@ TEST_F(QtUiTest, ClipboardRoundTripsWindows1252) {
   const std::string text = "chd=t:45.23,46.01&chl=M\xFCller|\x80";
   ASSERT_TRUE(ui::SetClipboardText(text));
   EXPECT_EQ(ui::ClipboardText(), text);
+}
+
+// Folder names go through the chooser as the file system's bytes: it opens
+// at an accented start folder and answers with a path that lists.
+TEST_F(QtUiTest, ChooserTakesAndGivesFolderNamesAsTheirBytes) {
+  fixtures::TempDir dir;
+  const std::string start = dir.MakeFolder("Saison J\u00F6rg");
+  const std::string chosen = dir.MakeFolder("Saison J\u00F6rg/hotlap \u00DF\u0418");
+  dir.WriteFile("Saison J\u00F6rg/hotlap \u00DF\u0418/01 J\u00FCrgen/x.trk", std::string("x"));
+
+  // Answers the dialog once it shows, as a user would: into the folder, then
+  // Choose. Gives up (rejecting whatever is modal) after two seconds.
+  QString openedAt;
+  QTimer answerer;
+  int tries = 0;
+  QObject::connect(&answerer, &QTimer::timeout, [&] {
+    QFileDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<QFileDialog*>(w); d != nullptr && d->isVisible()) dialog = d;
+    }
+    if (dialog == nullptr) {
+      if (++tries > 200 && QApplication::activeModalWidget() != nullptr) {
+        QApplication::activeModalWidget()->close();
+      }
+      return;
+    }
+    answerer.stop();
+    openedAt = dialog->directory().absolutePath();
+    dialog->setDirectory(QFile::decodeName(QByteArray::fromStdString(chosen)));
+    static_cast<QDialog*>(dialog)->accept();  // public in QDialog, dispatched to the dialog
+  });
+  answerer.start(10);
+  std::string answer = ui::ChooseFolder("Directory", start);
+  EXPECT_EQ(QFile::encodeName(openedAt).toStdString() + "/", start);
+  if (!answer.empty() && answer.back() != '/') answer.push_back('/');
+  EXPECT_EQ(answer, chosen);
+  std::vector<platform::FolderEntry> listing;
+  ASSERT_TRUE(platform::ListFolder(answer, listing));
+  ASSERT_EQ(listing.size(), 1u);
+  EXPECT_EQ(listing[0].name, "01 J\u00FCrgen");
 }
 
 TEST(QtUiScreen, DpiIsThePrimaryScreens) {
