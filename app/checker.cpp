@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/start_up.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 int RunChecker(int argc, char** argv, const std::function<void()>& onWindowOpen) {
@@ -17,12 +18,11 @@ int RunChecker(int argc, char** argv, const std::function<void()>& onWindowOpen)
   }
   RunState state;
   std::string error;
-  if (!StartUp(state, error)) {
+  if (!StartUp(state, platform::WorkingDirectory(), ui::ScreenDpi(), error)) {
     std::fprintf(stderr, "Torvanic Hotlap Check: %s\n", error.c_str());
     ui::Shutdown();
     return 1;
   }
-  OpenMainWindow(state);
   if (onWindowOpen) onWindowOpen();
   RunEventLoop(state);
   ShutDown(state);

@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 
+#include "app/main_window.h"
 #include "app/placeholder_image.h"
 #include "platform/files.h"
 #include "platform/raster.h"
@@ -19,14 +20,21 @@ bool LoadCheckerFonts(int dpi, std::string& error) {
   return true;
 }
 
-bool StartUp(RunState& s, std::string& error) {
-  InitRunState(s, platform::WorkingDirectory());
-  if (!LoadCheckerFonts(ui::ScreenDpi(), error)) return false;
+bool StartUp(RunState& s, const std::string& workingDirectory, int dpi, std::string& error) {
+  InitRunState(s, workingDirectory);
+  if (!LoadCheckerFonts(dpi, error)) return false;
   const auto& placeholder = PlaceholderBmp();
   if (!platform::CreateImageFromBmp(kPlaceholderImage, placeholder.data(), placeholder.size())) {
     error = "the placeholder picture could not be made";
     return false;
   }
+  OpenMainWindow(s);
+  return true;
+}
+
+bool StartUp(RunState& s, std::string& error) {
+  if (!StartUp(s, platform::WorkingDirectory(), ui::ScreenDpi(), error)) return false;
+  ui::CloseWindow(kMainWindow);
   return true;
 }
 

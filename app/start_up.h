@@ -10,10 +10,15 @@
 // is installed.
 bool LoadCheckerFonts(int dpi, std::string& error);
 
-// Start-up after the platform layer is ready: RunState with its tables and
-// FileBuffer, StartDirectory, the two fonts and PlaceholderImage. Returns
-// false (with a message in `error`) when a font or the placeholder cannot be
-// had.
+// The one start-up, after the platform layer is ready (the program, the
+// tests, the fuzz targets and the benchmarks all start through it): RunState
+// with its tables and FileBuffer, StartDirectory from `workingDirectory`, the
+// two fonts at `dpi`, PlaceholderImage, and the main window with its
+// controls. Returns false (with a message in `error`) when a font or the
+// placeholder cannot be had; the window is then not opened.
+bool StartUp(RunState& s, const std::string& workingDirectory, int dpi, std::string& error);
+// TRANSITIONAL for bench/: the start-up above in the working directory at the
+// screen's dpi, its window closed again.
 bool StartUp(RunState& s, std::string& error);
 // Releases images, fonts, windows and FileBuffer.
 void ShutDown(RunState& s);

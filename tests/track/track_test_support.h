@@ -1,11 +1,12 @@
-// Shared set-up of the track tests: a fresh run state over the headless UI
-// with the log editor and the map view, and readers of what the steps left.
+// Shared set-up of the track tests: a fresh run as start-up leaves it, over
+// the headless UI, and readers of what the steps left.
 #pragma once
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/entry_pipeline.h"
 #include "app/run_state.h"
 #include "platform/raster.h"
 #include "platform/ui.h"
@@ -18,14 +19,7 @@ namespace tracktest {
 
 struct TrackRun {
   RunState s;
-  TrackRun() {
-    ui::headless::Reset();
-    platform::DeleteAllImages();
-    InitRunState(s, "/");
-    ui::OpenMainWindow(kMainWindow, "test", 0, 0, 1000, 1000);
-    ui::CreateTextEditor(kLogEditor, kMainWindow, 0, 0, 100, 100);
-    ui::CreateImageView(kTrackMapView, kMainWindow, 0, 0, 512, 560);
-  }
+  TrackRun() { fixtures::StartHeadlessRun(s); }
   // Loads `bytes` as the entry's track file. The bytes after them in
   // TrackData are set to `stale` first, as an earlier, longer file would have
   // left them: a step that reads past the loaded bytes then shows it.
@@ -49,14 +43,7 @@ struct TrackRun {
     Load(fixtures::WriteTrackFile(t), path);
   }
   // Decoding and the whole map pipeline, as the entry pipeline runs them.
-  void DecodeAndDraw() {
-    DecodeTrackFile(s);
-    if (s.TrackHeaderInvalid) return;
-    DrawTerrainMap(s);
-    DrawWater(s);
-    DrawTrackObjects(s);
-    DrawGhostLap(s);
-  }
+  void DecodeAndDraw() { RunTrackSteps(s); }
 };
 
 // The log editor's lines.
