@@ -1,7 +1,7 @@
 // The main window, its event loop and the two buttons' state machine.
 #pragma once
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "platform/ui.h"
 
 constexpr char kMainWindowTitle[] = "Torvanic Hotlap Check";

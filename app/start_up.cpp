@@ -1,7 +1,7 @@
 #include "app/start_up.h"
 
 #include "app/main_window.h"
-#include "app/placeholder_image.h"
+#include "state/placeholder_image.h"
 #include "platform/files.h"
 #include "platform/raster.h"
 #include "platform/ui.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 // The map font (kMapFont: Lucida Console 12 pt, else DejaVu Sans Mono) and
 // the label font (kLabelFont: Arial bold 10 pt, else Liberation Sans Bold) at

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "tests/fixtures/car_file_writer.h"
 #include "tests/fixtures/game_file_writer.h"
 #include "tests/fixtures/screenshot_writer.h"

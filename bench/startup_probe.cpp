@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "app/checker.h"
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "platform/ui.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The hotlap folder and each entry's files.
 #pragma once
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 // Asks for the hotlap folder, fills EntryList and loads the reference car
 // file into CarBuffer, logging what it found about the car.

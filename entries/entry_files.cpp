@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/progress_bar.h"
+#include "state/progress_bar.h"
 #include "entries/entries.h"
 #include "platform/codepage.h"
 #include "platform/files.h"

@@ -25,9 +25,9 @@
 
 #include "app/entry_pipeline.h"
 #include "app/main_window.h"
-#include "app/placeholder_image.h"
+#include "state/placeholder_image.h"
 #include "app/start_up.h"
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "entries/entries.h"
 #include "game/game.h"
 #include "platform/raster.h"

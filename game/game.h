@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 // Reads the entry's game file into TrackData, logs the track name and the race
 // settings, stores TrackIdentity and the driver, and draws the settings bars.

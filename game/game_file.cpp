@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "app/byte_view.h"
+#include "platform/byte_view.h"
 #include "game/game.h"
 #include "game/game_file_layout.h"
 #include "platform/codepage.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/byte_view.h"
+#include "platform/byte_view.h"
 #include "platform/bmp_rows.h"
 #include "platform/raster.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/byte_view.h"
+#include "platform/byte_view.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "reports/reports.h"

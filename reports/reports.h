@@ -1,7 +1,7 @@
 // The results: ranking and text report, chart image, chart request, clipboard.
 #pragma once
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 void WriteResultsReport(RunState& s);
 void DrawResultsChart(RunState& s);

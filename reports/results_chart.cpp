@@ -11,7 +11,7 @@
 #include <limits>
 #include <string>
 
-#include "app/progress_bar.h"
+#include "state/progress_bar.h"
 #include "platform/codepage.h"
 #include "platform/raster.h"
 #include "platform/ui.h"

@@ -1,7 +1,7 @@
 // The track file: header decoding and the track map.
 #pragma once
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 // Checks the header, fills TrackLayout and the lap fields, logs the entry's
 // result line and searches the ghost's car block in the reference car bytes.

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/byte_view.h"
-#include "app/run_state.h"
+#include "platform/byte_view.h"
+#include "state/run_state.h"
 
 namespace track {
 

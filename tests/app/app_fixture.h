@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "app/placeholder_image.h"
-#include "app/run_state.h"
+#include "state/placeholder_image.h"
+#include "state/run_state.h"
 #include "platform/raster.h"
 #include "platform/ui.h"
 #include "platform/ui_headless.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "app/start_up.h"
 #include "platform/raster.h"
 

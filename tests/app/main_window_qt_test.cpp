@@ -8,7 +8,7 @@
 
 #include "app/checker.h"
 #include "app/main_window.h"
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "platform/ui.h"
 #include "tests/app/window_layout.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/progress_bar.h"
+#include "state/progress_bar.h"
 #include "tests/app/app_fixture.h"
 #include "tests/fixtures/car_file_writer.h"
 #include "tests/fixtures/game_file_writer.h"

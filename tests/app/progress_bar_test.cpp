@@ -1,4 +1,4 @@
-#include "app/progress_bar.h"
+#include "state/progress_bar.h"
 
 #include "tests/app/app_fixture.h"
 #include "tests/fixtures/temp_dir.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 namespace {
 

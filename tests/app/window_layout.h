@@ -1,7 +1,7 @@
 // The main window's controls as they stand right after it opens.
 #pragma once
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "platform/ui.h"
 
 struct ExpectedControl {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/placeholder_image.h"
-#include "app/run_state.h"
+#include "state/placeholder_image.h"
+#include "state/run_state.h"
 #include "entries/entries.h"
 #include "platform/raster.h"
 #include "platform/ui_headless.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "entries/entries.h"
 #include "platform/raster.h"
 #include "platform/ui_headless.h"

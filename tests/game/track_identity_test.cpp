@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "game/game.h"
 
 namespace {

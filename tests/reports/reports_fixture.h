@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "platform/raster.h"
 #include "platform/ui.h"
 #include "platform/ui_headless.h"

@@ -2,7 +2,7 @@
 // puts each field where the file layout has it.
 #include <gtest/gtest.h>
 
-#include "app/byte_view.h"
+#include "platform/byte_view.h"
 #include "tests/fixtures/track_file_writer.h"
 
 namespace {

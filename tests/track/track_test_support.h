@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/entry_pipeline.h"
-#include "app/run_state.h"
+#include "state/run_state.h"
 #include "platform/raster.h"
 #include "platform/ui.h"
 #include "platform/ui_headless.h"

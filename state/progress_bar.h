@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 // Draws image 20 (512 × 30) and shows it in ProgressView: a bar of
 // position × 512 / total pixels with the text centred over it.

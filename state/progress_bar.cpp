@@ -1,4 +1,4 @@
-#include "app/progress_bar.h"
+#include "state/progress_bar.h"
 
 #include "platform/raster.h"
 #include "platform/ui.h"

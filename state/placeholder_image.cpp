@@ -1,4 +1,4 @@
-#include "app/placeholder_image.h"
+#include "state/placeholder_image.h"
 
 #include <cmath>
 
