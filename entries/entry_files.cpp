@@ -12,6 +12,7 @@
 
 #include "state/progress_bar.h"
 #include "entries/entries.h"
+#include "platform/byte_view.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/raster.h"
@@ -25,12 +26,7 @@ constexpr int kScreenshotHeight = 360;
 // The last three characters of `name` in lower case; empty for a shorter
 // name, which then matches no kind.
 std::string LastThreeLower(const std::string& name) {
-  if (name.size() < 3) return {};
-  std::string tail = name.substr(name.size() - 3);
-  for (char& c : tail) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return tail;
+  return name.size() < 3 ? std::string() : LowerAscii(name.substr(name.size() - 3));
 }
 
 // Finds the three kinds among the files of the entry folder; a later name of

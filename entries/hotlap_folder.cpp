@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "entries/entries.h"
+#include "platform/byte_view.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -23,13 +24,6 @@ namespace {
 std::string ExtensionOf(const std::string& name) {
   const std::size_t dot = name.rfind('.');
   return dot == std::string::npos ? std::string() : name.substr(dot + 1);
-}
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 // Loads the reference car file into CarBuffer when it is shorter than

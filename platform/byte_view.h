@@ -1,4 +1,5 @@
-// Bounds-checked little-endian reads from the bytes of one loaded file.
+// Bounds-checked little-endian reads from the bytes of one loaded file, and
+// the few byte-wise text helpers the file readers share.
 //
 // Offsets in the game's files come from the files themselves and may point
 // anywhere. Every read goes through a ByteView over exactly the bytes that
@@ -57,4 +58,14 @@ inline std::string TrimSpaces(const std::string& s) {
   if (first == std::string::npos) return {};
   const auto last = s.find_last_not_of(' ');
   return s.substr(first, last - first + 1);
+}
+
+// ASCII letters in lower case; every other byte (a Windows-1252 letter, a
+// UTF-8 sequence) stays as it is.
+constexpr char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+inline std::string LowerAscii(std::string text) {
+  for (char& c : text) c = LowerAscii(c);
+  return text;
 }

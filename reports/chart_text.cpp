@@ -14,7 +14,6 @@
 
 namespace {
 
-const std::string kCrLf = "\r\n";
 const std::string kTemplateFileName = "google_charts.txt";
 // The template's size line: "chs=<width>x", completed with the height.
 const std::string kSizePrefix = "chs=";
@@ -74,12 +73,12 @@ void ComposeChartText(RunState& s) {
     if (line.compare(0, kSizePrefix.size(), kSizePrefix) == 0 && line.back() == 'x') {
       line += Decimal(chartHeight);
     }
-    text += line + kCrLf;
+    text += line + kLineBreak;
   }
 
   const std::int64_t chartMin = s.ChartMin;
   const std::int64_t chartMax = s.ChartMax;
-  text += "&chds=" + SecondsText(chartMin) + "," + SecondsText(chartMax) + kCrLf;
+  text += "&chds=" + SecondsText(chartMin) + "," + SecondsText(chartMax) + kLineBreak;
 
   // Values from the smallest line to the largest; a time that is no lap is
   // drawn to the axis end.
@@ -89,15 +88,15 @@ void ComposeChartText(RunState& s) {
     if (i > 0) text += ",";
     text += SecondsText(t >= kNoLapTime ? chartMax : t);
   }
-  text += kCrLf;
+  text += kLineBreak;
 
   // The service lists a bar chart's names from the bottom up, so they go
   // from the largest line to the smallest.
   SortResultsDescending(s.ResultList);
 
-  text += "&chxt=x,y" + kCrLf;
+  text += "&chxt=x,y" + kLineBreak;
   text += "&chxl=0:|" + SecondsText(chartMin) + "|" +
-          SecondsText(chartMin + (chartMax - chartMin) / 2) + "|" + SecondsText(chartMax) + kCrLf;
+          SecondsText(chartMin + (chartMax - chartMin) / 2) + "|" + SecondsText(chartMax) + kLineBreak;
   text += "|1:|";
   for (std::size_t i = 0; i < s.ResultList.size(); ++i) {
     const std::string& line = s.ResultList[i];

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/byte_view.h"
+
 namespace {
 
-unsigned char FoldAsciiCase(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b - 'A' + 'a') : b;
-}
+unsigned char FoldAsciiCase(char c) { return static_cast<unsigned char>(LowerAscii(c)); }
 
 // The value of `c` as a digit of `base`, or -1.
 int DigitValue(char c, int base) {

@@ -14,7 +14,6 @@ namespace {
 
 // The mark that the track decoding writes before an entry's time and driver.
 const std::string kResultMark = "1.:";
-const std::string kCrLf = "\r\n";
 // Text after the mark of an entry's result line: 4 digits, a space, a name.
 // A three-digit time gets one "0" in front so that text order is time order.
 constexpr std::size_t kTimeDigits = 4;
@@ -33,7 +32,7 @@ std::vector<std::string> CollectResultLines(const std::string& log) {
   while (p < log.size()) {
     const std::size_t a = log.find(kResultMark, p);
     if (a == std::string::npos) break;
-    const std::size_t b = log.find(kCrLf, a);
+    const std::size_t b = log.find(kLineBreak, a);
     // No line break at or after this mark means none after any later mark
     // either: the scan has run out.
     if (b == std::string::npos) break;
@@ -61,7 +60,7 @@ void WriteResultsReport(RunState& s) {
   std::string ranking;
   const std::size_t n = s.ResultList.size();
   for (std::size_t rank = 1; rank <= n; ++rank) {
-    ranking += Decimal(static_cast<long long>(rank)) + " - " + s.ResultList[n - rank] + kCrLf;
+    ranking += Decimal(static_cast<long long>(rank)) + " - " + s.ResultList[n - rank] + kLineBreak;
   }
   s.RunLog.insert(0, ranking);
 

@@ -32,7 +32,7 @@ void InitRunState(RunState& s, const std::string& workingDirectory) {
     s.StartDirectory.push_back(platform::kPathSeparator);
   }
   s.FileBuffer.assign(kFileBufferSize, 0);
-  s.LineBreak = "\r\n";
+  s.LineBreak = kLineBreak;
 }
 
 std::string Decimal(long long n) { return std::to_string(n); }

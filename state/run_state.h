@@ -55,6 +55,8 @@ constexpr std::size_t kMaxEntries = 98;
 constexpr std::int16_t kNoLapTime = 6000;
 
 inline const std::string kDashLine(51, '-');
+// CR LF, the separator of every multi-line text the checker builds.
+inline const std::string kLineBreak = "\r\n";
 
 // Positions and values of the current track file that the map drawing reads.
 // Offsets are offsets into TrackData.
