@@ -122,6 +122,12 @@ void OpenOwnedWindow(int window, int owner, const std::string& title, int x, int
 }
 
 void CloseWindow(int window) {
+  // Owned windows go with their owner, as the window systems do it.
+  std::vector<int> owned;
+  for (const auto& [number, w] : S().windows) {
+    if (w.owner == window && number != window) owned.push_back(number);
+  }
+  for (const int number : owned) CloseWindow(number);
   auto& controls = S().controls;
   for (auto it = controls.begin(); it != controls.end();) {
     if (it->second.window == window) {

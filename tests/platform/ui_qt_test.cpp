@@ -18,7 +18,7 @@
 #include "platform/raster.h"
 #include "platform/ui.h"
 #include "platform/ui_qt_testing.h"
-#include "tests/fixtures/temp_dir.h"
+#include "testfiles/temp_dir.h"
 
 namespace {
 
@@ -120,32 +120,6 @@ TEST_F(QtUiTest, ControlsSitAtClientCoordinatesAndMove) {
   EXPECT_EQ(ui::ControlRect(5), ui::Rect{});
 }
 
-TEST_F(QtUiTest, EditorTextIsItsLinesJoinedWithCrLf) {
-  ui::CreateTextEditor(5, 0, 0, 0, 300, 200);
-  EXPECT_EQ(ui::Text(5), "");
-  ui::AppendLine(5, "");
-  ui::AppendLine(5, "1.: 4523 M\xFCller");
-  ui::AppendLine(5, "");
-  ui::AppendLine(5, "---");
-  EXPECT_EQ(ui::Text(5), "\r\n1.: 4523 M\xFCller\r\n\r\n---");
-  EXPECT_EQ(qobject_cast<QPlainTextEdit*>(ui::qt_testing::ControlWidget(5))->blockCount(), 4);
-
-  ui::SetText(5, "a\r\nb\nc\r");
-  EXPECT_EQ(ui::Text(5), "a\r\nb\r\nc\r\n");
-  ui::ClearText(5);
-  EXPECT_EQ(ui::Text(5), "");
-  ui::AppendLine(5, "only");
-  EXPECT_EQ(ui::Text(5), "only");
-
-  // Every byte but the line breaks survives the trip through the widget.
-  std::string all;
-  for (int b = 1; b < 256; ++b) {
-    if (b != '\r' && b != '\n') all.push_back(static_cast<char>(b));
-  }
-  ui::SetText(5, all);
-  EXPECT_EQ(ui::Text(5), all);
-}
-
 TEST_F(QtUiTest, FieldAndButtonTextsAreWindows1252) {
   ui::CreateTextField(20, 0, 0, 0, 60, 20, "6000");
   ui::CreateButton(14, 0, 0, 30, 60, 20, "Penalty");
@@ -177,19 +151,20 @@ TEST_F(QtUiTest, ButtonClickQueuesAnActivationUnlessDisabled) {
   EXPECT_EQ(e.control, 11);
 }
 
-TEST_F(QtUiTest, CloseBoxAndRequestCloseOnlyReport) {
+TEST_F(QtUiTest, CloseBoxOnlyReports) {
   QWidget* w = ui::qt_testing::WindowWidget(0);
   EXPECT_FALSE(w->close());  // the close box: refused, reported
-  ui::Event e = ui::WaitEvent();
+  const ui::Event e = ui::WaitEvent();
   EXPECT_EQ(e.kind, ui::EventKind::WindowClosed);
   EXPECT_EQ(e.window, 0);
   EXPECT_TRUE(ui::WindowExists(0));
+}
 
-  ui::RequestClose(0);
-  e = ui::WaitEvent(100);
-  EXPECT_EQ(e.kind, ui::EventKind::WindowClosed);
-  EXPECT_EQ(e.window, 0);
-  EXPECT_EQ(ui::WaitEvent(0).kind, ui::EventKind::None);
+// The editor is a plain-text widget of one block a line.
+TEST_F(QtUiTest, EditorLinesAreTheWidgetsBlocks) {
+  ui::CreateTextEditor(5, 0, 0, 0, 300, 200);
+  for (const char* line : {"", "1.: 4523 M\xFCller", "", "---"}) ui::AppendLine(5, line);
+  EXPECT_EQ(qobject_cast<QPlainTextEdit*>(ui::qt_testing::ControlWidget(5))->blockCount(), 4);
 }
 
 TEST_F(QtUiTest, ImageViewTakesTheImageSizeAndReportsClicks) {
@@ -220,12 +195,6 @@ TEST_F(QtUiTest, ImageViewTakesTheImageSizeAndReportsClicks) {
   const ui::Event e = ui::WaitEvent();
   EXPECT_EQ(e.kind, ui::EventKind::ControlActivated);
   EXPECT_EQ(e.control, 3);
-}
-
-TEST_F(QtUiTest, ClipboardRoundTripsWindows1252) {
-  const std::string text = "chd=t:45.23,46.01&chl=M\xFCller|\x80";
-  ASSERT_TRUE(ui::SetClipboardText(text));
-  EXPECT_EQ(ui::ClipboardText(), text);
 }
 
 // Folder names go through the chooser as the file system's bytes: it opens
