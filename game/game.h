@@ -1,6 +1,7 @@
 // The game file, the settings panel, the track identity check and penalties.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,5 +16,8 @@ void DrawSettingsBar(const RunState& s, std::int16_t bar, std::int16_t value,
                      const std::string& valueText);
 // At End: warns about every entry whose track identity no other entry shares.
 void CheckTrackIdentities(RunState& s);
+// Whether the track identity of entry `entryNumber` is one that no other of
+// the run's entries shares (the entries that CheckTrackIdentities warns of).
+bool RacedByNoOtherEntry(const RunState& s, std::size_t entryNumber);
 // Replaces the ghost time in the log by the penalty text and marks the driver.
 void MarkPenalty(RunState& s);

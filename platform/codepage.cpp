@@ -129,6 +129,10 @@ std::string NameText(const std::string& name) {
   return IsValidUtf8(name) ? Utf8ToCp1252(name) : name;
 }
 
+std::string NameUtf8(const std::string& name) {
+  return IsValidUtf8(name) ? name : Cp1252ToUtf8(name);
+}
+
 std::string NameWithoutLast(const std::string& name, std::size_t count) {
   std::size_t end = name.size();
   if (IsValidUtf8(name)) {

@@ -26,6 +26,10 @@ bool IsValidUtf8(const std::string& bytes);
 // taken as Windows-1252 bytes already (as files copied from Windows often are).
 std::string NameText(const std::string& name);
 
+// The UTF-8 form of a name, for the world outside (a terminal, JSON): a
+// valid UTF-8 name as it is, any other taken as Windows-1252 bytes.
+std::string NameUtf8(const std::string& name);
+
 // `name` without its last `count` characters, counted as NameText counts them
 // (one UTF-8 sequence of a valid UTF-8 name is one character, otherwise one
 // byte). Empty when the name has no more than `count` characters.

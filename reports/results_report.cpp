@@ -24,8 +24,8 @@ constexpr int kReportEditorY = 10;
 constexpr int kReportEditorWidth = 480;
 constexpr int kReportEditorHeight = 628;
 
-// Every "1.:" that has a CR LF somewhere after it yields the text between the
-// mark and the first CR LF after it, trimmed, in the order of the log.
+}  // namespace
+
 std::vector<std::string> CollectResultLines(const std::string& log) {
   std::vector<std::string> lines;
   std::size_t p = 0;
@@ -45,8 +45,6 @@ std::vector<std::string> CollectResultLines(const std::string& log) {
   }
   return lines;
 }
-
-}  // namespace
 
 void WriteResultsReport(RunState& s) {
   s.ResultList.clear();

@@ -1,0 +1,15 @@
+// torvanic-hotlap-batch [--penalty ENTRY[=TIME]]... [--json FILE|-] [--strict] HOTLAP_FOLDER
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/batch.h"
+#include "platform/ui.h"
+
+int main(int argc, char** argv) {
+  if (!ui::Init(argc, argv)) return kBatchFailed;
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const int status = RunBatch(args, std::cout, std::cerr);
+  ui::Shutdown();
+  return status;
+}
