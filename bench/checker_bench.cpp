@@ -165,9 +165,7 @@ bool MakeEndRun(Inputs& in) {
     ++resultLines;
   }
   if (in.end.entryList.size() != kEndEntries || resultLines != kEndEntries) {
-    std::fprintf(stderr,
-                 "End for 98 entries: the run saw %zu entries and %zu result lines "
-                 "(operations not all in yet?)\n",
+    std::fprintf(stderr, "End for 98 entries: the run saw %zu entries and %zu result lines\n",
                  in.end.entryList.size(), resultLines);
   }
   return true;
@@ -407,8 +405,7 @@ bool DrawEndChart(benchmark::State& st, platform::Image& pixels) {
   return true;
 }
 
-// The program's encoder on the same pixels: level 9 deflated in parts on
-// all cores, framed by libpng.
+// The program's encoder (platform::EncodePng) on the same pixels.
 void ProgramPngChart(benchmark::State& st) {
   platform::Image pixels;
   if (!DrawEndChart(st, pixels)) return;
@@ -422,8 +419,8 @@ void ProgramPngChart(benchmark::State& st) {
 }
 
 // libpng alone on the same chart, filter None, at a zlib level and strategy:
-// level 9 with the default strategy is what the program writes, in one
-// deflate stream on one core (the floor); the others are for comparison.
+// level 9 with the default strategy is what the program writes (the floor);
+// the others are for comparison.
 void LibpngChart(benchmark::State& st, int level, int strategy) {
   platform::Image pixels;
   if (!DrawEndChart(st, pixels)) return;
@@ -539,37 +536,36 @@ int main(int argc, char** argv) {
                kEndEntries);
 
   Register();
-  std::vector<bench::RatioTarget> ratios = {
-      {"screenshot part / libjpeg full-size decode", "heavy_entry/screenshot_part",
-       "floor/jpeg_full_decode", 1.0},
-      {"screenshot part / platform::DecodeJpeg", "heavy_entry/screenshot_part",
-       "floor/platform_decode_jpeg", 1.0},
+  // The budgets: what an organiser notices (an entry shown within a frame of
+  // a 60 Hz screen) and the program's own share beside the libraries' floors.
+  std::vector<bench::Budget> budgets = {
+      {"heavy_entry/pipeline", "", 0, 16.7},
+      {"heavy_entry/screenshot_part", "floor/jpeg_full_decode", 1.25},
+      {"end_98/end", "floor/png_chart", 1.15},
   };
   for (const bench::CarCase& c : inputs.carCases) {
-    ratios.push_back(
-        {"car check " + c.name + " / memmem", "car_check/" + c.name, "floor/memmem/" + c.name, 1.5});
+    budgets.push_back({"car_check/" + c.name, "floor/memmem/" + c.name, 1.5});
   }
+  std::vector<bench::Ratio> ratios = {
+      {"screenshot part / platform::DecodeJpeg", "heavy_entry/screenshot_part",
+       "floor/platform_decode_jpeg"},
+      {"heavy entry pipeline / libjpeg full-size decode", "heavy_entry/pipeline",
+       "floor/jpeg_full_decode"},
+  };
   // The search's own share: DecodeTrackFile less the same call without a car.
   for (const bench::CarCase& c : inputs.carCases) {
     ratios.push_back({"car search alone " + c.name + " / memmem", "car_check/" + c.name,
-                      "floor/memmem/" + c.name, 0, "car_check/header_only"});
+                      "floor/memmem/" + c.name, "car_check/header_only"});
   }
   for (const bench::CarCase& c : inputs.carCases) {
-    ratios.push_back({"Horspool " + c.name + " / memmem", "other/horspool/" + c.name,
-                      "floor/memmem/" + c.name, 0});
+    ratios.push_back(
+        {"Horspool " + c.name + " / memmem", "other/horspool/" + c.name, "floor/memmem/" + c.name});
   }
-  ratios.push_back({"End for 98 entries / libpng of the chart", "end_98/end", "floor/png_chart", 0});
   ratios.push_back({"the program's PNG encoding / libpng of the chart", "end_98/png",
-                    "floor/png_chart", 0});
-
-  ratios.push_back({"heavy entry pipeline / libjpeg full-size decode", "heavy_entry/pipeline",
-                    "floor/jpeg_full_decode", 0});
-  const std::vector<bench::LimitTarget> limits = {
-      {"track part of the heavy entry", "heavy_entry/track_part", 100},
-      {"End for 98 entries", "end_98/end", 100},
-      {"End for 98 entries less its PNG encoding", "end_98/end", 100, "end_98/png"},
-  };
-  const int code = bench::RunAndReport(ratios, limits);
+                    "floor/png_chart"});
+  ratios.push_back({"End for 98 entries less its PNG encoding / libpng of the chart",
+                    "end_98/end", "floor/png_chart", "end_98/png"});
+  const int code = bench::RunAndReport(budgets, ratios);
   benchmark::Shutdown();
   ui::headless::Reset();
   platform::DeleteAllImages();

@@ -59,12 +59,50 @@ std::optional<double> CollectingReporter::Nanoseconds(const std::string& name) c
   return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
 }
 
-int RunAndReport(const std::vector<RatioTarget>& ratios, const std::vector<LimitTarget>& limits) {
+int RunAndReport(const std::vector<Budget>& budgets, const std::vector<Ratio>& ratios) {
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  std::printf("\nRatios (median real time):\n");
-  for (const RatioTarget& r : ratios) {
+  if (!budgets.empty()) std::printf("\nBudgets (medians of this run):\n");
+  int missed = 0;
+  int measured = 0;
+  for (const Budget& b : budgets) {
+    char aim[160];
+    if (b.floor.empty()) {
+      std::snprintf(aim, sizeof aim, "%s < %g ms", b.name.c_str(), b.limitMs);
+    } else {
+      std::snprintf(aim, sizeof aim, "%s <= %g x %s", b.name.c_str(), b.factor, b.floor.c_str());
+    }
+    const auto time = reporter.Nanoseconds(b.name);
+    const auto floor = b.floor.empty() ? std::optional<double>(1) : reporter.Nanoseconds(b.floor);
+    if (!time || !floor || *floor <= 0) {
+      std::printf("budget %-64s  not measured in this run\n", aim);
+      continue;
+    }
+    ++measured;
+    bool holds = false;
+    if (b.floor.empty()) {
+      holds = *time < b.limitMs * 1e6;
+      std::printf("budget %-64s %9s                      %s\n", aim, Readable(*time).c_str(),
+                  holds ? "holds" : "MISSED");
+    } else {
+      const double ratio = *time / *floor;
+      holds = ratio <= b.factor;
+      std::printf("budget %-64s %9.3f  (%s / %s)  %s\n", aim, ratio, Readable(*time).c_str(),
+                  Readable(*floor).c_str(), holds ? "holds" : "MISSED");
+    }
+    if (!holds) ++missed;
+  }
+  if (measured > 0) {
+    if (missed == 0) {
+      std::printf("All %d budgets measured hold.\n", measured);
+    } else {
+      std::printf("%d of %d budgets measured MISSED.\n", missed, measured);
+    }
+  }
+
+  if (!ratios.empty()) std::printf("\nOther ratios, for information (medians of this run):\n");
+  for (const Ratio& r : ratios) {
     auto num = reporter.Nanoseconds(r.numerator);
     const auto den = reporter.Nanoseconds(r.denominator);
     if (!num || !den || *den <= 0) continue;
@@ -73,29 +111,12 @@ int RunAndReport(const std::vector<RatioTarget>& ratios, const std::vector<Limit
       if (!less) continue;
       num = *num - *less;
       if (*num <= 0) {
-        std::printf("ratio %-46s  below the noise\n", r.label.c_str());
+        std::printf("ratio %-52s  below the noise\n", r.label.c_str());
         continue;
       }
     }
-    const double ratio = *num / *den;
-    std::printf("ratio %-46s %9.3f  (%s / %s)", r.label.c_str(), ratio, Readable(*num).c_str(),
-                Readable(*den).c_str());
-    if (r.target > 0) {
-      std::printf("  target <= %.2f: %s", r.target, ratio <= r.target ? "holds" : "MISSED");
-    }
-    std::printf("\n");
-  }
-  if (!limits.empty()) std::printf("\nLimits (median real time):\n");
-  for (const LimitTarget& l : limits) {
-    auto t = reporter.Nanoseconds(l.name);
-    if (!t) continue;
-    if (!l.subtract.empty()) {
-      const auto less = reporter.Nanoseconds(l.subtract);
-      if (!less) continue;
-      t = *t - *less;
-    }
-    std::printf("limit %-46s %9s  target < %.0f ms: %s\n", l.label.c_str(), Readable(*t).c_str(),
-                l.limitMs, *t < l.limitMs * 1e6 ? "holds" : "MISSED");
+    std::printf("ratio %-52s %9.3f  (%s / %s)\n", r.label.c_str(), *num / *den,
+                Readable(*num).c_str(), Readable(*den).c_str());
   }
   std::fflush(stdout);
   return 0;

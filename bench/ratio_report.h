@@ -1,6 +1,6 @@
 // A console reporter that also keeps each benchmark's time, and the lines
-// printed after the run: every benchmark set against its floor, and the
-// absolute limits, each marked as holding or missed.
+// printed after the run: the budgets, each marked as holding or missed, and
+// further ratios for information, all from the medians of this one run.
 #pragma once
 
 #include <map>
@@ -12,23 +12,22 @@
 
 namespace bench {
 
-// numerator ≤ target × denominator is the aim. With `subtract` set, the
-// numerator is that benchmark's time taken from the numerator's (the share of
-// one step inside a larger call).
-struct RatioTarget {
+// A budget: benchmark `name` takes at most `factor` × the time of benchmark
+// `floor`, or, when `floor` is empty, less than `limitMs` milliseconds.
+struct Budget {
+  std::string name;
+  std::string floor;
+  double factor = 0;
+  double limitMs = 0;
+};
+
+// A ratio shown for information: numerator / denominator. With `subtract`
+// set, the numerator is that benchmark's time taken from the numerator's (the
+// share of one step inside a larger call).
+struct Ratio {
   std::string label;
   std::string numerator;
   std::string denominator;
-  double target = 0;  // 0: no target, the ratio is shown for information
-  std::string subtract = {};
-};
-
-// The benchmark's time (less that of `subtract`, when set) should stay below
-// `limitMs`.
-struct LimitTarget {
-  std::string label;
-  std::string name;
-  double limitMs = 0;
   std::string subtract = {};
 };
 
@@ -48,7 +47,7 @@ class CollectingReporter : public benchmark::ConsoleReporter {
 };
 
 // Runs the registered benchmarks through a CollectingReporter, then prints
-// the ratio and limit lines. Returns the process's exit code.
-int RunAndReport(const std::vector<RatioTarget>& ratios, const std::vector<LimitTarget>& limits);
+// the budget lines and the ratio lines. Returns the process's exit code.
+int RunAndReport(const std::vector<Budget>& budgets, const std::vector<Ratio>& ratios);
 
 }  // namespace bench

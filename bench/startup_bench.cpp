@@ -121,11 +121,11 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("startup/process_to_main", StartUpProcess, "--at-main")
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime();
-  const std::vector<bench::RatioTarget> ratios = {
+  const std::vector<bench::Ratio> ratios = {
       {"process to window / process to main", "startup/process_to_window",
-       "startup/process_to_main", 0},
+       "startup/process_to_main"},
   };
-  const int code = bench::RunAndReport(ratios, {});
+  const int code = bench::RunAndReport({}, ratios);
   benchmark::Shutdown();
   ui::Shutdown();
   return code;

@@ -151,8 +151,6 @@ bool DecodeBmp(const std::uint8_t* bytes, std::size_t size, Image& out) {
   if (!ReadLayout(bytes, size, L)) return false;
   out.width = static_cast<int>(L.width);
   out.height = static_cast<int>(L.height);
-  // Every pixel is written below, so a buffer `out` already holds is reused
-  // as it is.
   out.rgb.resize(static_cast<std::size_t>(L.width * L.height * 3));
   const int w = static_cast<int>(L.width);
   for (std::int64_t row = 0; row < L.height; ++row) {

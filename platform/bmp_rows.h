@@ -23,9 +23,8 @@ struct BitFields {
   Channel red, green, blue;
 };
 
-// A BMP palette as red, green, blue and a zero byte per entry; the 4th byte
-// lets a pixel be stored as one 4-byte word.
-using Palette = std::uint8_t[256][4];
+// A BMP palette as red, green and blue per entry.
+using Palette = std::uint8_t[256][3];
 
 // `width` pixels of 1, 4 or 8 bits (palette indexes, most significant bits
 // first) from `src`; an index past the palette finds a black entry.

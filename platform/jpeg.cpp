@@ -3,20 +3,18 @@
 // decoding frame instead and prints nothing. A truncated file (libjpeg would
 // pad it with a fake end marker and go on) counts as a failure.
 #include <algorithm>
-#include <atomic>
 #include <csetjmp>
-#include <cstdio>
-#include <exception>
-#include <limits>
-#include <memory>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>  // jpeglib.h needs FILE
 #include <new>
-#include <thread>
+#include <utility>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>  // after jpeglib.h, which it needs
 
 #include "platform/raster.h"
-#include "platform/raster_internal.h"
 
 namespace platform {
 
@@ -122,14 +120,15 @@ void SetReduction(jpeg_decompress_struct& cinfo, int minWidth, int minHeight) {
   jpeg_calc_output_dimensions(&cinfo);
 }
 
-// The whole libjpeg run, writing the picture's RGB rows into `target` (see
-// GrowingPicture). Every object libjpeg touches lives in `d` and `target`
-// (owned by the caller), and this frame holds no C++ object with a
-// destructor, so the jump back out of libjpeg's frames leaves nothing
-// behind; the loop's variables are not used after a jump.
-template <typename Target>
+// The whole libjpeg run, writing the picture's RGB rows into `out`. The
+// picture grows band by band, so a lying header over a few bytes of data
+// fails before more than kInitialPictureBytes is ever taken. Every object
+// libjpeg touches lives in `d`, `out` and `cmykRows` (owned by the caller),
+// and this frame holds no C++ object with a destructor, so the jump back out
+// of libjpeg's frames leaves nothing behind; the loop's variables are not
+// used after a jump.
 bool Decode(Decoder& d, const std::uint8_t* bytes, std::size_t size, int minWidth, int minHeight,
-            Target& target, std::vector<JSAMPLE>& rowBuffer) {
+            Image& out, std::vector<JSAMPLE>& cmykRows) {
   InstallErrorHandlers(d);
   if (setjmp(d.jump)) {
     jpeg_destroy_decompress(&d.cinfo);
@@ -172,30 +171,32 @@ bool Decode(Decoder& d, const std::uint8_t* bytes, std::size_t size, int minWidt
     return false;
   }
   // Rows come in bands of up to kBandRows per call; 3-component rows go
-  // straight into the target, 4-component ones through rowBuffer.
-  if (!target.Begin(width, height)) {
-    jpeg_destroy_decompress(&d.cinfo);
-    return false;
-  }
+  // straight into the picture, 4-component ones through cmykRows.
+  const std::size_t stride = static_cast<std::size_t>(width) * 3;
+  out.width = width;
+  out.height = height;
   try {
-    if (components == 4) rowBuffer.resize(static_cast<std::size_t>(width) * 4 * kBandRows);
+    out.rgb.clear();
+    out.rgb.reserve(std::min(stride * static_cast<std::size_t>(height), kInitialPictureBytes));
+    if (components == 4) cmykRows.resize(static_cast<std::size_t>(width) * 4 * kBandRows);
   } catch (const std::bad_alloc&) {
     jpeg_destroy_decompress(&d.cinfo);
     return false;
   }
-  const std::size_t stride = static_cast<std::size_t>(width) * 3;
   while (d.cinfo.output_scanline < d.cinfo.output_height) {
     const int row = static_cast<int>(d.cinfo.output_scanline);
     const int band = std::min(kBandRows, height - row);
-    std::uint8_t* first = target.Rows(row, band);
-    if (first == nullptr) {
+    try {
+      out.rgb.resize(static_cast<std::size_t>(row + band) * stride);
+    } catch (const std::bad_alloc&) {
       jpeg_destroy_decompress(&d.cinfo);
       return false;
     }
+    std::uint8_t* first = out.rgb.data() + static_cast<std::size_t>(row) * stride;
     JSAMPROW lines[kBandRows];
     for (int i = 0; i < band; ++i) {
       lines[i] = components == 3 ? first + static_cast<std::size_t>(i) * stride
-                                 : rowBuffer.data() + static_cast<std::size_t>(i) * width * 4;
+                                 : cmykRows.data() + static_cast<std::size_t>(i) * width * 4;
     }
     const int got = static_cast<int>(
         jpeg_read_scanlines(&d.cinfo, lines, static_cast<JDIMENSION>(band)));
@@ -209,212 +210,21 @@ bool Decode(Decoder& d, const std::uint8_t* bytes, std::size_t size, int minWidt
       }
     }
     // Rows not delivered yet are read into their place by the next call.
-    target.Final(row + got);
+    out.rgb.resize(static_cast<std::size_t>(row + got) * stride);
   }
   jpeg_finish_decompress(&d.cinfo);
   jpeg_destroy_decompress(&d.cinfo);
   return true;
 }
 
-// A target that is the picture itself, grown band by band, so a lying
-// header over a few bytes of data fails before more than
-// kInitialPictureBytes is ever taken.
-class GrowingPicture {
- public:
-  explicit GrowingPicture(Image& out) : out_(out) {}
-
-  bool Begin(int width, int height) {
-    out_.width = width;
-    out_.height = height;
-    stride_ = static_cast<std::size_t>(width) * 3;
-    try {
-      out_.rgb.clear();
-      out_.rgb.reserve(std::min(stride_ * static_cast<std::size_t>(height), kInitialPictureBytes));
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    return true;
-  }
-  std::uint8_t* Rows(int row, int count) {
-    try {
-      out_.rgb.resize(static_cast<std::size_t>(row + count) * stride_);
-    } catch (const std::bad_alloc&) {
-      return nullptr;
-    }
-    return out_.rgb.data() + static_cast<std::size_t>(row) * stride_;
-  }
-  void Final(int rows) { out_.rgb.resize(static_cast<std::size_t>(rows) * stride_); }
-
- private:
-  Image& out_;
-  std::size_t stride_ = 0;
-};
-
-// A target whose rows are scaled to w × h on a second thread while the rows
-// below are still being decoded: the scale waits for each band it needs
-// (ResizeAreaAverageAsRowsCome). The decoded picture is taken whole at
-// Begin, which is why this target only serves pictures up to
-// kInitialPictureBytes (a screenshot reduced in the DCT is far smaller).
-class ScaledWhileDecoding {
- public:
-  ScaledWhileDecoding(int w, int h, Image& out) : w_(w), h_(h), out_(out) {}
-  ScaledWhileDecoding(const ScaledWhileDecoding&) = delete;
-  ScaledWhileDecoding& operator=(const ScaledWhileDecoding&) = delete;
-  // A decode that failed stops the scale, which then gives up waiting. The
-  // decoded picture's buffer goes back to the image buffers once the scale
-  // is done with it.
-  ~ScaledWhileDecoding() {
-    Stop();
-    internal::RecyclePixels(std::move(picture_));
-  }
-
-  static bool Serves(int width, int height) {
-    return static_cast<std::size_t>(width) * height * 3 <= kInitialPictureBytes;
-  }
-
-  bool Begin(int width, int height) {
-    if (!Serves(width, height)) return false;
-    stride_ = static_cast<std::size_t>(width) * 3;
-    try {
-      const std::size_t bytes = stride_ * static_cast<std::size_t>(height);
-      picture_ = internal::TakePixels(bytes);
-      picture_.resize(bytes);
-      height_ = height;
-      scaler_ = std::thread([this, width, height] {
-        try {
-          scaled_ = internal::ResizeAreaAverageAsRowsCome(picture_.data(), width, height, w_, h_,
-                                                          out_,
-                                                          [this](int rows) { return Await(rows); });
-        } catch (const std::bad_alloc&) {
-          scaled_ = false;  // the decode goes on to its end; Finish then fails
-        }
-      });
-    } catch (const std::exception&) {  // out of memory, or no thread to be had
-      return false;
-    }
-    return true;
-  }
-  std::uint8_t* Rows(int row, int) { return picture_.data() + static_cast<std::size_t>(row) * stride_; }
-  // Wakes the scale only once it has what it waits for: a wake-up is a
-  // system call on the decoding thread.
-  void Final(int rows) {
-    final_.store(rows);
-    if (rows >= wanted_.load()) final_.notify_one();
-  }
-
-  // After a decode that succeeded: waits for the scale; true when `out` is
-  // the scaled picture.
-  bool Finish() {
-    if (scaler_.joinable()) scaler_.join();
-    return scaled_;
-  }
-
- private:
-  static constexpr int kStopped = -1;
-  static constexpr int kAwake = std::numeric_limits<int>::max();
-  static constexpr int kAwaitRows = 48;
-  static constexpr int kSpinRounds = 1 << 14;
-
-  // Returns once rows [0, rows) are final (false: they never will be). The
-  // decoder finishes a band every 100 µs or so, so the scale first spins a
-  // while (no system call on either side); only when that is not enough (a
-  // busy machine, a slow file) does it sleep, and then it asks for
-  // kAwaitRows more so that it wakes a few times per picture, not once per
-  // band. The stores and loads of final_ and wanted_ are sequentially
-  // consistent: either Final sees the new wanted_ and wakes the scale, or the
-  // scale sees the new final_.
-  bool Await(int rows) {
-    for (int spin = 0; spin < kSpinRounds; ++spin) {
-      const int now = final_.load(std::memory_order_acquire);
-      if (now == kStopped) return false;
-      if (now >= rows) return true;
-      Pause();
-    }
-    wanted_.store(std::min(height_, rows + kAwaitRows));
-    int now = final_.load();
-    while (now != kStopped && now < rows) {
-      final_.wait(now);
-      now = final_.load();
-    }
-    wanted_.store(kAwake);
-    return now != kStopped;
-  }
-  static void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-  }
-  void Stop() {
-    if (!scaler_.joinable()) return;
-    final_.store(kStopped);
-    final_.notify_one();
-    scaler_.join();
-  }
-
-  const int w_;
-  const int h_;
-  Image& out_;
-  std::size_t stride_ = 0;
-  std::vector<std::uint8_t> picture_;
-  int height_ = 0;
-  std::atomic<int> final_{0};   // rows of picture_ decoded for good, or kStopped
-  std::atomic<int> wanted_{kAwake};  // what the sleeping scale waits for
-  bool scaled_ = false;        // written by the scaler, read after the join
-  std::thread scaler_;
-};
-
-// A picture is built in the room of `out`'s buffer (a caller that decodes
-// again and again keeps reusing it) and moved into `out` once it is whole; a
-// failed decode leaves `out` empty with the room kept.
-Image TakeRoom(Image& out) {
-  Image picture;
-  picture.rgb = std::move(out.rgb);
-  picture.rgb.clear();
-  out = Image{};
-  return picture;
-}
-
-bool GiveRoomBack(Image& picture, Image& out) {
-  out = Image{};
-  out.rgb = std::move(picture.rgb);
-  out.rgb.clear();
-  return false;
-}
-
 bool DecodeAt(const std::uint8_t* bytes, std::size_t size, int minWidth, int minHeight,
               Image& out) {
   if (bytes == nullptr || size == 0) return false;
   Decoder d{};
-  std::vector<JSAMPLE> rowBuffer;
-  Image decoded = TakeRoom(out);
-  GrowingPicture target(decoded);
-  if (!Decode(d, bytes, size, minWidth, minHeight, target, rowBuffer)) {
-    return GiveRoomBack(decoded, out);
-  }
-  out = std::move(decoded);
-  return true;
-}
-
-// The output size a reduction to cover minWidth × minHeight gives, from the
-// header alone; false when the header cannot be read.
-bool ReducedSize(const std::uint8_t* bytes, std::size_t size, int minWidth, int minHeight,
-                 int& width, int& height) {
-  Decoder d{};
-  InstallErrorHandlers(d);
-  if (setjmp(d.jump)) {
-    jpeg_destroy_decompress(&d.cinfo);
-    return false;
-  }
-  jpeg_create_decompress(&d.cinfo);
-  jpeg_mem_src(&d.cinfo, bytes, static_cast<unsigned long>(size));
-  if (jpeg_read_header(&d.cinfo, TRUE) != JPEG_HEADER_OK) {
-    jpeg_destroy_decompress(&d.cinfo);
-    return false;
-  }
-  SetReduction(d.cinfo, minWidth, minHeight);
-  width = static_cast<int>(d.cinfo.output_width);
-  height = static_cast<int>(d.cinfo.output_height);
-  jpeg_destroy_decompress(&d.cinfo);
+  std::vector<JSAMPLE> cmykRows;
+  Image picture;
+  if (!Decode(d, bytes, size, minWidth, minHeight, picture, cmykRows)) return false;
+  out = std::move(picture);
   return true;
 }
 
@@ -431,25 +241,7 @@ bool DecodeJpegReduced(const std::uint8_t* bytes, std::size_t size, int minWidth
 }
 
 bool DecodeJpegScaled(const std::uint8_t* bytes, std::size_t size, int w, int h, Image& out) {
-  if (bytes == nullptr || size == 0 || w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide) {
-    return false;
-  }
-  int width = 0, height = 0;
-  if (ReducedSize(bytes, size, w, h, width, height) &&
-      ScaledWhileDecoding::Serves(width, height)) {
-    Decoder d{};
-    std::vector<JSAMPLE> rowBuffer;
-    Image scaled = TakeRoom(out);
-    bool whole = false;
-    {
-      ScaledWhileDecoding target(w, h, scaled);
-      whole = Decode(d, bytes, size, w, h, target, rowBuffer) && target.Finish();
-    }  // the scale has ended here, whatever the decode did
-    if (!whole) return GiveRoomBack(scaled, out);
-    out = std::move(scaled);
-    return true;
-  }
-  // Larger pictures are decoded first and scaled after.
+  if (w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide) return false;
   Image reduced;
   if (!DecodeJpegReduced(bytes, size, w, h, reduced)) return false;
   Image scaled = ResizeAreaAverage(reduced, w, h);

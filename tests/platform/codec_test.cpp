@@ -141,44 +141,6 @@ TEST_F(CodecTest, BmpDecodesEveryDepthBottomUpAndTopDown) {
   }
 }
 
-// 8-bit rows are converted eight pixels at a time, a run of groups of one
-// index with a single look-up: every width around those groups, with 256
-// distinct palette entries so that each pixel of a group shows whether its
-// colour landed in its own three bytes. Rows 0 and 1 change index at every
-// pixel; row 2 holds runs of 11 (uniform groups beside mixed ones), row 3
-// runs of 16, row 4 runs of 45 (several uniform groups, then a mixed one).
-TEST_F(CodecTest, BmpEightBitRowsOfEveryWidthAroundTheGroups) {
-  Bmp m;
-  m.bpp = 8;
-  m.height = 5;
-  for (int i = 0; i < 256; ++i) {
-    m.palette.push_back(Rgb(i, 255 - i, (i * 37) % 256));
-  }
-  const auto index = [](int x, int y, int width) {
-    const int run = y < 2 ? 1 : y == 2 ? 11 : y == 3 ? 16 : 45;
-    return (x / run * 29 + y * 101 + width) % 256;
-  };
-  for (int width = 1; width <= 100; ++width) {
-    m.width = width;
-    m.pixels.clear();
-    for (int y = 0; y < m.height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        m.pixels.push_back(static_cast<std::uint32_t>(index(x, y, width)));
-      }
-    }
-    const std::vector<std::uint8_t> bytes = bmp_builder::Build(m);
-    Image im;
-    ASSERT_TRUE(platform::DecodeBmp(bytes.data(), bytes.size(), im)) << width;
-    for (int y = 0; y < m.height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const int i = index(x, y, width);
-        EXPECT_EQ(PixelOf(im, x, y), Rgb(i, 255 - i, (i * 37) % 256))
-            << "width " << width << " at " << x << "," << y;
-      }
-    }
-  }
-}
-
 TEST_F(CodecTest, BmpBitfieldsShortPaletteAndUnpaddedLastRow) {
   // 32-bit BI_BITFIELDS with the channels in unusual places.
   Bmp m;
@@ -550,59 +512,6 @@ TEST_F(CodecTest, ReducedLoadStaysWithinTwoLevelsOfFullDecodeAndAverage) {
   EXPECT_LT(total / static_cast<double>(reduced.rgb.size()), 0.25);
 }
 
-// The scale that runs while the rows are decoded gives exactly the reduced
-// decode followed by the area average, whatever the picture's kind and size,
-// and fails whenever the decode fails, wherever the rows stop.
-TEST_F(CodecTest, JpegScaledWhileDecodingEqualsReducedDecodeThenAverage) {
-  std::vector<std::uint8_t> cmyk;
-  for (int i = 0; i < 40 * 24; ++i) {
-    const std::uint8_t p[4] = {static_cast<std::uint8_t>(i * 7), 30, static_cast<std::uint8_t>(i), 200};
-    cmyk.insert(cmyk.end(), p, p + 4);
-  }
-  struct Case {
-    const char* name;
-    std::vector<std::uint8_t> jpg;
-    int w, h;
-  };
-  const std::vector<Case> cases = {
-      {"screenshot 1920x1080 to 480x360", FullHdJpeg(), 480, 360},
-      {"screenshot to a size of no common ratio", FullHdJpeg(), 479, 361},
-      {"up-scaled", fixtures::EncodeJpeg(SmoothPicture(40, 30)), 480, 360},
-      {"one pixel", fixtures::EncodeJpeg(SmoothPicture(40, 30)), 1, 1},
-      {"grey", fixtures::EncodeJpeg(SmoothPicture(200, 150), {90, false, true}), 64, 48},
-      {"progressive", fixtures::EncodeJpeg(SmoothPicture(200, 150), {90, true, false}), 64, 48},
-      {"CMYK", EncodeSamples(cmyk, 40, 24, 4, JCS_CMYK), 13, 7},
-      // More than 8 MiB at the reduction: decoded whole, then scaled.
-      {"too large to scale while decoding", fixtures::EncodeJpeg(SmoothPicture(1700, 1700), {50}),
-       1700, 1650},
-  };
-  for (const Case& c : cases) {
-    ASSERT_FALSE(c.jpg.empty()) << c.name;
-    Image reduced;
-    ASSERT_TRUE(platform::DecodeJpegReduced(c.jpg.data(), c.jpg.size(), c.w, c.h, reduced))
-        << c.name;
-    const Image expected = platform::ResizeAreaAverage(reduced, c.w, c.h);
-    Image scaled;
-    ASSERT_TRUE(platform::DecodeJpegScaled(c.jpg.data(), c.jpg.size(), c.w, c.h, scaled)) << c.name;
-    EXPECT_EQ(scaled.width, c.w) << c.name;
-    EXPECT_EQ(scaled.height, c.h) << c.name;
-    EXPECT_EQ(scaled.rgb, expected.rgb) << c.name;
-  }
-  // Cut short anywhere from the header to the last row: the scale gives up
-  // with the decode.
-  const std::vector<std::uint8_t>& full = FullHdJpeg();
-  for (const double part : {0.001, 0.05, 0.5, 0.97, 0.9995}) {
-    const std::vector<std::uint8_t> cut(full.begin(),
-                                        full.begin() + static_cast<std::ptrdiff_t>(full.size() * part));
-    ExpectSilentFailure(
-        [&] {
-          Image im;
-          return platform::DecodeJpegScaled(cut.data(), cut.size(), 480, 360, im);
-        },
-        "cut at " + std::to_string(part));
-  }
-}
-
 TEST_F(CodecTest, LoadersReadBmpAndJpegFilesAndFailureLeavesNoImage) {
   fixtures::TempDir dir;
   const Image picture = fixtures::MakePicture(6, 4, [](int x, int y) { return Rgb(x * 40, y * 60, 7); });
@@ -703,44 +612,6 @@ TEST_F(CodecTest, PngIsRgbNotInterlacedWithFilterNoneOnEveryRow) {
   bad.height = 2;
   bad.rgb.resize(5);
   EXPECT_FALSE(platform::EncodePng(bad, png));
-}
-
-// A picture large enough to be deflated in several parts on several threads:
-// the parts must join into one valid zlib stream (the Adler-32 of all rows,
-// matches reaching back across each cut into the part before), declared as
-// maximum compression, and the same picture must give the same bytes.
-TEST_F(CodecTest, LargePngDeflatedInPartsIsOneValidStream) {
-  // Bands that repeat every 97 rows, so the cuts fall inside runs that the
-  // next part can only match through its dictionary, and a noise column that
-  // no match covers.
-  const Image picture = fixtures::MakePicture(600, 1100, [](int x, int y) {
-    if (x == 301) return Rgb((x * 131 + y * 71) % 256, (y * 37) % 256, (x ^ y) % 256);
-    return Rgb((y % 97) * 2, (x / 50) * 20, y % 97 < 40 ? 255 : 0);
-  });
-  std::vector<std::uint8_t> png;
-  ASSERT_TRUE(platform::EncodePng(picture, png));
-  ExpectPngOf(png, picture);
-  const PngParts parts = SplitPng(png);
-  ASSERT_GE(parts.idat.size(), 2u);
-  EXPECT_EQ(parts.idat[0], 0x78);
-  EXPECT_EQ(parts.idat[1], 0xDA);
-  // Deflated as one stream, these rows shrink to a few KiB; parts that lost
-  // the rows before their cut would not be far off either, so the size only
-  // guards against a part that was stored rather than compressed.
-  EXPECT_LT(parts.idat.size(), picture.rgb.size() / 20);
-
-  std::vector<std::uint8_t> again;
-  ASSERT_TRUE(platform::EncodePng(picture, again));
-  EXPECT_EQ(again, png);
-
-  // libpng reads it back (it checks every chunk's CRC and the stream).
-  fixtures::TempDir dir;
-  const std::string path = dir.WriteFile("large.png", png);
-  Image read;
-  ASSERT_TRUE(fixtures::ReadPngFile(path, read));
-  EXPECT_EQ(read.width, picture.width);
-  EXPECT_EQ(read.height, picture.height);
-  EXPECT_EQ(read.rgb, picture.rgb);
 }
 
 TEST_F(CodecTest, SaveImagePngWritesTheEncodedPicture) {

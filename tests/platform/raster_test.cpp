@@ -372,44 +372,6 @@ TEST_F(RasterTest, CreateFromBmpUsesOnlyTheFieldsThatDescribeThePixels) {
   EXPECT_EQ(bytes[1078 + (559 - 511) * 512 + 10], 200);
 }
 
-TEST_F(RasterTest, ImagesMadeInTheBuffersOfDeletedOnesStartClean) {
-  // Deleted images leave their pixel buffers for the next ones: a new image
-  // must still be black and exactly its size, and an 8-bit bitmap of any
-  // width must come out whole (each pixel but a row's last is stored as 4
-  // bytes).
-  for (int n = 1; n <= 4; ++n) {
-    ASSERT_TRUE(platform::CreateImage(n, 64 + n, 48));
-    platform::BeginDrawing(n);
-    platform::DrawBox(0, 0, 64 + n, 48, kWhite);
-    platform::EndDrawing();
-  }
-  platform::DeleteImage(1);
-  ASSERT_TRUE(platform::CreateImage(7, 5, 3));
-  EXPECT_EQ(platform::FindImage(7)->rgb.size(), 5u * 3 * 3);
-  EXPECT_EQ(PixelsOf(7, 0).size(), 15u);
-
-  platform::DeleteAllImages();
-  for (int width : {1, 2, 5, 64}) {
-    bmp_builder::Bmp m;
-    m.width = width;
-    m.height = 2;
-    m.bpp = 8;
-    for (int i = 0; i < 256; ++i) m.palette.push_back(Rgb(i, 200, 255 - i));
-    for (int i = 0; i < width * 2; ++i) m.pixels.push_back(static_cast<Colour>(i % 251));
-    const std::vector<std::uint8_t> bytes = bmp_builder::Build(m);
-    ASSERT_TRUE(platform::CreateImageFromBmp(8, bytes.data(), bytes.size())) << width;
-    EXPECT_EQ(platform::FindImage(8)->rgb.size(), static_cast<std::size_t>(width) * 2 * 3);
-    for (int y = 0; y < 2; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const int index = (y * width + x) % 251;
-        EXPECT_EQ(platform::ImagePixel(8, x, y), Rgb(index, 200, 255 - index))
-            << width << " wide, at " << x << ", " << y;
-      }
-    }
-    platform::DeleteImage(8);
-  }
-}
-
 TEST_F(RasterTest, CreateFromBmpReads24BitAndFailureDiscardsTheOldImage) {
   bmp_builder::Bmp m;
   m.width = 3;
@@ -474,7 +436,7 @@ TEST_F(RasterTest, AreaAverageCoversFractionalSourcePixels) {
 // The area average against its definition, computed the slow way: output
 // pixel (x, y) covers [x × sw / w, (x + 1) × sw / w) by the same in rows; its
 // value is the overlap-weighted mean of the source pixels, rounded to
-// nearest (halves up). The cases take the 16-, 32- and 64-bit sums.
+// nearest (halves up).
 std::uint8_t SlowAreaAverage(const platform::Image& in, int w, int h, int x, int y, int ch) {
   const std::int64_t sw = in.width, sh = in.height;
   std::int64_t sum = 0;
@@ -510,13 +472,13 @@ TEST_F(RasterTest, AreaAverageMatchesItsDefinition) {
   };
   const Case cases[] = {
       {720, 405, 48, 36},  // the screenshot's 3/8 reduction, ratios 15 and 11.25
-      {9, 6, 6, 4},        // small ratios: 16-bit sums
-      {17, 19, 5, 7},      // no common factor: 32-bit sums
+      {9, 6, 6, 4},        // small ratios
+      {17, 19, 5, 7},      // no common factor
       {5, 3, 17, 11},      // up-scaled
       {1, 1, 3, 2},
       {7, 1, 1, 1},
       {1, 9, 1, 4},
-      {255, 255, 254, 254},  // area 255 × 255: 32-bit sums
+      {255, 255, 254, 254},  // area 255 × 255
   };
   for (const Case& c : cases) {
     const platform::Image in = MakeNoise(c.sw, c.sh, static_cast<unsigned>(c.sw * 31 + c.h));
