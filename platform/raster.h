@@ -50,8 +50,7 @@ bool DecodeJpeg(const std::uint8_t* bytes, std::size_t size, Image& out);
 // minWidth × minHeight (the result is at least that large, or full size).
 bool DecodeJpegReduced(const std::uint8_t* bytes, std::size_t size, int minWidth, int minHeight,
                        Image& out);
-// DecodeJpegReduced(w, h) followed by ResizeAreaAverage to w × h, but the
-// scale runs on a second thread while the rows are decoded.
+// DecodeJpegReduced(w, h) followed by ResizeAreaAverage to w × h.
 bool DecodeJpegScaled(const std::uint8_t* bytes, std::size_t size, int w, int h, Image& out);
 // Area-averaging scale of `in` to w × h.
 Image ResizeAreaAverage(const Image& in, int w, int h);

@@ -67,7 +67,6 @@ struct TrackLayoutRecord {
   std::int32_t HeightMapOffset = 0;
   std::int32_t ObjectSectionOffset = 0;
   std::int16_t ObjectCount = 0;
-  std::int32_t RecordBlockOffset = 0;
   std::int32_t GhostSectionOffset = 0;
   std::int16_t GhostPointCount = 0;
 };

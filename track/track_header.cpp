@@ -97,7 +97,6 @@ void DecodeTrackFile(RunState& s) {
   const bool found = GhostCarInReference(s, v, r + kGhostCar);
   ui::AppendLine(kLogEditor, "Car 1:" + s.CarNames[1] + (found ? " ok" : " not found!!"));
 
-  t.RecordBlockOffset = static_cast<std::int32_t>(r);
   t.GhostSectionOffset = ClampOffset(r + kGhostSection);
   t.GhostPointCount = static_cast<std::int16_t>(v.S16(t.GhostSectionOffset) / 2);
 }

@@ -105,11 +105,12 @@ TEST(DecodeTrackFile, FileNameOfTheFirstLine) {
                         Case{"/a\\mixed/b\\Last.TRK", "Last.TRK"}, Case{"Bare.trk", "Bare.trk"},
                         Case{"/dir/", ""}}) {
     TrackRun run;
-    run.Load(TrackFilePlan{}, c.path);
+    fixtures::TrackFileOffsets o;
+    run.Load(fixtures::WriteTrackFile(TrackFilePlan{}, &o), c.path);
     DecodeTrackFile(run.s);
     const auto lines = LogLines();
     ASSERT_FALSE(lines.empty());
-    const std::string r = std::to_string(run.s.TrackLayout.RecordBlockOffset);
+    const std::string r = std::to_string(o.recordBlock);
     EXPECT_EQ(lines[0], std::string(c.name) + "  (static): " + r + " Bytes") << c.path;
   }
 }
@@ -186,7 +187,8 @@ TEST(DecodeTrackFile, TrackLayout) {
   EXPECT_EQ(l.HeightMapOffset, 32);
   EXPECT_EQ(l.ObjectSectionOffset, 4128);
   EXPECT_EQ(l.ObjectCount, 1);
-  EXPECT_EQ(l.RecordBlockOffset, 4128 + 2 + 8 + 10);
+  ASSERT_FALSE(LogLines().empty());
+  EXPECT_EQ(LogLines()[0], "Test.trk  (static): " + std::to_string(4128 + 2 + 8 + 10) + " Bytes");
   EXPECT_EQ(l.GhostSectionOffset, 4128 + 2 + 8 + 10 + 9625);
   EXPECT_EQ(static_cast<std::size_t>(l.GhostSectionOffset), o.ghostWord);
 }
