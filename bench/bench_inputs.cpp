@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "state/run_state.h"
-#include "tests/fixtures/car_file_writer.h"
-#include "tests/fixtures/game_file_writer.h"
-#include "tests/fixtures/screenshot_writer.h"
-#include "tests/fixtures/track_file_writer.h"
+#include "testfiles/car_file_writer.h"
+#include "testfiles/game_file_writer.h"
+#include "testfiles/screenshot_writer.h"
+#include "testfiles/track_file_writer.h"
 
 namespace bench {
 

@@ -22,10 +22,10 @@
 #include "platform/ui.h"
 #include "platform/ui_headless.h"
 #include "reports/reports.h"
-#include "tests/fixtures/car_file_writer.h"
-#include "tests/fixtures/jpeg_writer.h"
-#include "tests/fixtures/temp_dir.h"
-#include "tests/fixtures/track_file_writer.h"
+#include "testfiles/car_file_writer.h"
+#include "testfiles/jpeg_writer.h"
+#include "testfiles/temp_dir.h"
+#include "testfiles/track_file_writer.h"
 #include "track/track.h"
 
 namespace {

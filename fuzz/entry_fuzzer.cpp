@@ -1,12 +1,10 @@
 // A whole entry: a hotlap folder with the reference car and one entry folder
-// holding a track file and a game file cut from the input (see
-// harness::SplitEntry), through the Load press and RunEntryPipeline on the
-// headless UI.
+// holding a track file and a game file cut from the input, through the Load
+// press and RunEntryPipeline on the headless UI (see harness::RunEntryBytes).
 #include <cstddef>
 #include <cstdint>
 
 #include "fuzz/harness.h"
-#include "fuzz/scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 4 + 2 * kTrackDataRoom) return -1;

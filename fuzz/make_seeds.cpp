@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "tests/fixtures/game_file_writer.h"
-#include "tests/fixtures/jpeg_writer.h"
-#include "tests/fixtures/screenshot_writer.h"
-#include "tests/fixtures/track_file_writer.h"
-#include "tests/platform/bmp_builder.h"
+#include "testfiles/bytes.h"
+#include "testfiles/game_file_writer.h"
+#include "testfiles/jpeg_writer.h"
+#include "testfiles/screenshot_writer.h"
+#include "testfiles/temp_dir.h"
+#include "testfiles/track_file_writer.h"
 
 namespace {
 
@@ -26,9 +26,7 @@ int written = 0;
 
 void Write(const fs::path& folder, const std::string& name, const Bytes& bytes) {
   fs::create_directories(folder);
-  std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  ++written;
+  if (fixtures::WriteFileBytes((folder / name).string(), bytes)) ++written;
 }
 
 // A track with something for every drawing step: terrain runs of several
@@ -129,36 +127,36 @@ std::vector<std::pair<std::string, Bytes>> BmpSeeds() {
       20, 20, [](int x, int y) { return platform::Rgb(12 * x, 12 * y, x * y % 256); });
   seeds.emplace_back("pal8-332.bmp", fixtures::EncodeBmp8(many, true));
   for (const int bpp : {1, 4}) {
-    bmp_builder::Bmp b;
+    fixtures::BmpPlan b;
     b.width = 13;
     b.height = 6;
     b.bpp = bpp;
     for (int i = 0; i < (1 << bpp); ++i) b.palette.push_back(platform::Rgb(17 * i, 255 - 17 * i, 90));
     for (int i = 0; i < b.width * b.height; ++i) b.pixels.push_back(static_cast<std::uint32_t>(i % (1 << bpp)));
-    seeds.emplace_back("pal" + std::to_string(bpp) + ".bmp", bmp_builder::Build(b));
+    seeds.emplace_back("pal" + std::to_string(bpp) + ".bmp", fixtures::WriteBmp(b));
   }
-  bmp_builder::Bmp core;
+  fixtures::BmpPlan core;
   core.width = 5;
   core.height = 4;
   core.bpp = 8;
   core.infoSize = 12;
   for (int i = 0; i < 256; ++i) core.palette.push_back(platform::Rgb(i, i, 255 - i));
   for (int i = 0; i < 20; ++i) core.pixels.push_back(static_cast<std::uint32_t>(i * 12));
-  seeds.emplace_back("core8.bmp", bmp_builder::Build(core));
-  bmp_builder::Bmp fields;
+  seeds.emplace_back("core8.bmp", fixtures::WriteBmp(core));
+  fixtures::BmpPlan fields;
   fields.width = 6;
   fields.height = 3;
   fields.bpp = 32;
   fields.compression = 3;
   fields.masks = {0x0000F800u, 0x000007E0u, 0x0000001Fu};
   for (int i = 0; i < 18; ++i) fields.pixels.push_back(static_cast<std::uint32_t>(i * 3641));
-  seeds.emplace_back("bitfields32.bmp", bmp_builder::Build(fields));
-  bmp_builder::Bmp plain32;
+  seeds.emplace_back("bitfields32.bmp", fixtures::WriteBmp(fields));
+  fixtures::BmpPlan plain32;
   plain32.width = 4;
   plain32.height = 4;
   plain32.bpp = 32;
   for (int i = 0; i < 16; ++i) plain32.pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(i * 0x10305));
-  seeds.emplace_back("rgb32.bmp", bmp_builder::Build(plain32));
+  seeds.emplace_back("rgb32.bmp", fixtures::WriteBmp(plain32));
   return seeds;
 }
 
@@ -178,10 +176,11 @@ std::vector<std::pair<std::string, Bytes>> JpegSeeds() {
   return seeds;
 }
 
+// The entry target's input: the track file's length (4 bytes, little-endian),
+// the track file, the game file.
 Bytes EntryInput(const Bytes& track, const Bytes& game) {
   Bytes b;
-  const std::uint32_t n = static_cast<std::uint32_t>(track.size());
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
+  fixtures::Put32(b, 0, static_cast<std::uint32_t>(track.size()));
   b.insert(b.end(), track.begin(), track.end());
   b.insert(b.end(), game.begin(), game.end());
   return b;

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build/fuzz, writes their seed
-# corpora, replays the kept findings of tests/bad/, and runs each target for a
-# bounded time, one at a time.
+# Builds the libFuzzer targets with clang in build/fuzz (or the folder
+# THC_FUZZ_BUILD names), writes their seed corpora, replays the kept findings
+# of tests/bad/, and runs each target for a bounded time, one at a time.
 #
 #   scripts/fuzz.sh [seconds per target] [target ...]
 #
 # Seconds default to 60; targets default to all: bmp jpeg game track entry.
-# The corpus a target grows is kept in build/fuzz/work/<target>/ and taken up
+# The corpus a target grows is kept in <build>/work/<target>/ and taken up
 # again by the next run; a crashing, leaking, hanging or oversized input is
-# written to build/fuzz/findings/<target>/ and the script fails. Each run's
-# log is in build/fuzz/logs/.
+# written to <build>/findings/<target>/ and the script fails. Each run's log
+# is in <build>/logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,7 +33,7 @@ max_len_of() {
   esac
 }
 
-build=build/fuzz
+build=${THC_FUZZ_BUILD:-build/fuzz}
 for t in "${targets[@]}"; do max_len_of "$t" >/dev/null; done
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHC_BUILD_FUZZ=ON \

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "app/entry_pipeline.h"
+#include "testfiles/temp_dir.h"
+#include "testfiles/track_file_writer.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/window_layout.h"
-#include "tests/fixtures/temp_dir.h"
-#include "tests/fixtures/track_file_writer.h"
 
 namespace {
 

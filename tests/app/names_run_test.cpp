@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "state/progress_bar.h"
+#include "testfiles/car_file_writer.h"
+#include "testfiles/game_file_writer.h"
+#include "testfiles/screenshot_writer.h"
+#include "testfiles/temp_dir.h"
+#include "testfiles/track_file_writer.h"
 #include "tests/app/app_fixture.h"
-#include "tests/fixtures/car_file_writer.h"
-#include "tests/fixtures/game_file_writer.h"
-#include "tests/fixtures/screenshot_writer.h"
-#include "tests/fixtures/temp_dir.h"
-#include "tests/fixtures/track_file_writer.h"
 
 namespace {
 

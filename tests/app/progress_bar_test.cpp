@@ -1,7 +1,7 @@
 #include "state/progress_bar.h"
 
+#include "testfiles/temp_dir.h"
 #include "tests/app/app_fixture.h"
-#include "tests/fixtures/temp_dir.h"
 
 namespace {
 

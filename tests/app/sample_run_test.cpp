@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "testfiles/temp_dir.h"
 #include "tests/app/app_fixture.h"
 #include "tests/fixtures/headless_run.h"
-#include "tests/fixtures/temp_dir.h"
 
 namespace {
 

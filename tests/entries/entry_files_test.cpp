@@ -14,10 +14,10 @@
 #include "entries/entries.h"
 #include "platform/raster.h"
 #include "platform/ui_headless.h"
-#include "tests/fixtures/car_file_writer.h"
+#include "testfiles/car_file_writer.h"
+#include "testfiles/screenshot_writer.h"
+#include "testfiles/temp_dir.h"
 #include "tests/fixtures/headless_run.h"
-#include "tests/fixtures/screenshot_writer.h"
-#include "tests/fixtures/temp_dir.h"
 
 namespace {
 

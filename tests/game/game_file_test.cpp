@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "game/game.h"
-#include "tests/fixtures/game_file_writer.h"
+#include "testfiles/game_file_writer.h"
+#include "testfiles/temp_dir.h"
 #include "tests/fixtures/png_reader.h"
-#include "tests/fixtures/temp_dir.h"
 #include "tests/game/game_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The game file writer is what every game file test stands on; these cases pin
 // it to the layout's literal offsets, independently of the reader.
-#include "tests/fixtures/game_file_writer.h"
+#include "testfiles/game_file_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Replays every input kept in tests/bad/<kind>/ (inputs the fuzz targets
 // found faults with, and hostile files kept by hand) through the very road
-// of the fuzz target of that kind: fuzz/harness.h. Run in the sanitizer
+// of the fuzz target of that kind (fuzz/harness.h). Run in the sanitizer
 // build, a fault that comes back fails here.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/harness.h"
-#include "tests/fixtures/temp_dir.h"
+#include "testfiles/temp_dir.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::vector<fs::path> KeptInputs(const std::string& kind) {
 
 class BadInputs : public ::testing::Test {
  protected:
-  void SetUp() override { harness::ResetHeadless(s); }
+  void SetUp() override { harness::StartHeadless(s); }
   RunState s;
 };
 
@@ -47,8 +47,7 @@ TEST_F(BadInputs, GameFiles) {
   for (const fs::path& f : KeptInputs("game")) {
     SCOPED_TRACE(f.string());
     const std::vector<std::uint8_t> bytes = fixtures::ReadBytes(f.string());
-    dir.WriteFile("Fuzz.gam", bytes);
-    harness::RunGameFile(s, dir.path(), "Fuzz.gam", bytes.size());
+    harness::RunGameBytes(s, dir.path(), bytes.data(), bytes.size());
   }
 }
 

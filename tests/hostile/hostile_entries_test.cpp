@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cctype>
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
@@ -30,13 +29,20 @@
 #include <thread>
 #include <vector>
 
+#include "app/main_window.h"
 #include "fuzz/harness.h"
-#include "tests/fixtures/car_file_writer.h"
-#include "tests/fixtures/game_file_writer.h"
-#include "tests/fixtures/jpeg_writer.h"
-#include "tests/fixtures/screenshot_writer.h"
-#include "tests/fixtures/temp_dir.h"
-#include "tests/fixtures/track_file_writer.h"
+#include "platform/byte_view.h"
+#include "platform/raster.h"
+#include "platform/ui.h"
+#include "platform/ui_headless.h"
+#include "state/run_state.h"
+#include "testfiles/bytes.h"
+#include "testfiles/car_file_writer.h"
+#include "testfiles/game_file_writer.h"
+#include "testfiles/jpeg_writer.h"
+#include "testfiles/screenshot_writer.h"
+#include "testfiles/temp_dir.h"
+#include "testfiles/track_file_writer.h"
 
 namespace {
 
@@ -135,10 +141,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // The last three characters of a file name in lower case.
 std::string KindOf(const fs::path& p) {
-  std::string name = p.filename().string();
-  name = name.size() < 3 ? std::string() : name.substr(name.size() - 3);
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
+  const std::string name = p.filename().string();
+  return name.size() < 3 ? std::string() : LowerAscii(name.substr(name.size() - 3));
 }
 
 // The most bytes a file of the folder can put into TrackData: the longest
@@ -164,10 +168,8 @@ std::size_t LongestCarFile(const std::string& folder) {
   std::uintmax_t longest = 0;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(folder, ec)) {
-    std::string ext = e.path().extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::error_code e2;
-    if (ext != ".car" || !fs::is_regular_file(fs::status(e.path(), e2))) continue;
+    if (LowerAscii(e.path().extension().string()) != ".car" || !fs::is_regular_file(fs::status(e.path(), e2))) continue;
     const std::uintmax_t size = fs::file_size(e.path(), e2);
     if (size < static_cast<std::uintmax_t>(kCarFileLimit)) longest = std::max(longest, size);
   }
@@ -695,14 +697,14 @@ std::vector<HostileCase> Cases() {
 
 class HostileEntries : public ::testing::Test {
  protected:
-  void SetUp() override { harness::ResetHeadless(s); }
+  void SetUp() override { harness::StartHeadless(s); }
   RunState s;
 };
 
 TEST_F(HostileEntries, EachCaseEndsAsDecided) {
   for (const HostileCase& c : Cases()) {
     SCOPED_TRACE(c.name);
-    harness::ResetHeadless(s);
+    harness::StartHeadless(s);
     fixtures::TempDir dir;
     c.lay(dir);
     const RunResult r = RunToEnd(s, dir.path());

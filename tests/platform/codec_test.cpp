@@ -13,10 +13,10 @@
 
 #include "platform/raster.h"
 #include "platform/ui_headless.h"
-#include "tests/fixtures/jpeg_writer.h"
+#include "testfiles/jpeg_writer.h"
 #include "tests/fixtures/png_reader.h"
-#include "tests/fixtures/screenshot_writer.h"
-#include "tests/fixtures/temp_dir.h"
+#include "testfiles/screenshot_writer.h"
+#include "testfiles/temp_dir.h"
 #include "tests/platform/bmp_builder.h"
 
 namespace {

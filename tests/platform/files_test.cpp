@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "tests/fixtures/temp_dir.h"
+#include "testfiles/temp_dir.h"
 
 namespace {
 

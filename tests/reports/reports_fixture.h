@@ -13,8 +13,8 @@
 #include "platform/ui.h"
 #include "platform/ui_headless.h"
 #include "reports/reports.h"
+#include "testfiles/temp_dir.h"
 #include "tests/fixtures/headless_run.h"
-#include "tests/fixtures/temp_dir.h"
 
 struct ReportsRun {
   ReportsRun() {

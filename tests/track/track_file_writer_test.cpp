@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/byte_view.h"
-#include "tests/fixtures/track_file_writer.h"
+#include "testfiles/track_file_writer.h"
 
 namespace {
 

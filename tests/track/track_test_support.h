@@ -11,8 +11,8 @@
 #include "platform/raster.h"
 #include "platform/ui.h"
 #include "platform/ui_headless.h"
+#include "testfiles/track_file_writer.h"
 #include "tests/fixtures/headless_run.h"
-#include "tests/fixtures/track_file_writer.h"
 #include "track/track.h"
 
 namespace tracktest {

@@ -1,0 +1,231 @@
+#include "fuzz/harness.h"
+
+#include <sanitizer/asan_interface.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "app/entry_pipeline.h"
+#include "app/main_window.h"
+#include "app/start_up.h"
+#include "game/game.h"
+#include "platform/raster.h"
+#include "platform/ui.h"
+#include "platform/ui_headless.h"
+#include "testfiles/car_file_writer.h"
+#include "testfiles/temp_dir.h"
+#include "testfiles/track_file_writer.h"
+
+namespace harness {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMapBitmapUsed = 1078 + 512 * 560;
+
+// The reference car of every road: the car block that the track file
+// writer puts into a default track file as the ghost's car, inside a file of
+// 4,000 bytes, so the fuzzer can reach the " ok" branch of the car check.
+const std::vector<std::uint8_t>& ReferenceCar() {
+  static const std::vector<std::uint8_t> car =
+      fixtures::MakeReferenceCarFile(fixtures::MakeCarBlock("Car", 2), 1000, 4000);
+  return car;
+}
+
+// The size a decoded picture is scaled to: 1 to 61 by 1 to 47 pixels, chosen
+// by the input's length. LoadEntryFiles scales a screenshot to 480 × 360,
+// which costs far more than the decoding and whose loops do not depend on
+// the bytes; a small size from the input's length tries the spans for every
+// ratio, cheaply.
+int ScaleWidthFor(std::size_t size) { return 1 + static_cast<int>(size % 61); }
+int ScaleHeightFor(std::size_t size) { return 1 + static_cast<int>(size / 61 % 47); }
+
+bool HoldsRgb(const platform::Image& im) {
+  return im.rgb.size() == static_cast<std::size_t>(im.width) * im.height * 3;
+}
+
+// Pictures kept from one input to the next, so that their buffers are reused
+// (a fresh large block costs a page fault per 4 KiB touched, more than
+// decoding into it); one that grew past 64 MiB is let go.
+platform::Image& Kept(platform::Image& im) {
+  if (im.rgb.capacity() > (std::size_t{64} << 20)) im.rgb = {};
+  return im;
+}
+
+}  // namespace
+
+FileBufferGuard::FileBufferGuard(RunState& s, std::size_t trackBytes, std::size_t carBytes) {
+  trackBytes = std::min(trackBytes, kTrackDataRoom);
+  carBytes = std::min(carBytes, kCarBufferRoom);
+  regions_[0] = {TrackData(s) + trackBytes, kTrackDataRoom - trackBytes};
+  regions_[1] = {MapBitmap(s) + kMapBitmapUsed, kMapBitmapRoom - kMapBitmapUsed};
+  regions_[2] = {CarBuffer(s) + carBytes, kCarBufferRoom - carBytes};
+  for (const Region& r : regions_) ASAN_POISON_MEMORY_REGION(r.begin, r.size);
+}
+
+FileBufferGuard::~FileBufferGuard() {
+  for (const Region& r : regions_) ASAN_UNPOISON_MEMORY_REGION(r.begin, r.size);
+}
+
+void StartHeadless(RunState& s) {
+  ui::headless::Reset();
+  platform::DeleteAllImages();
+  std::string error;
+  StartUp(s, "/", 96, error);
+}
+
+void EndInput(RunState& s) {
+  ShutDown(s);
+  ui::headless::Reset();
+  s = RunState{};
+}
+
+const std::string& ScratchFolder(const std::string& purpose) {
+  // Held on the heap and never freed, so that the removal at exit still has
+  // it after the static objects are gone.
+  static const std::string* const folder = [&purpose] {
+    std::error_code ec;
+    fs::path base = "/dev/shm";
+    if (!fs::is_directory(base, ec)) base = fs::temp_directory_path(ec);
+    const fs::path p = base / ("thc-fuzz-" + purpose + "-" + std::to_string(std::random_device()()));
+    fs::create_directories(p, ec);
+    std::atexit([] {
+      std::error_code e;
+      fs::remove_all(fs::path(*folder), e);
+    });
+    return new std::string(p.string() + "/");
+  }();
+  return *folder;
+}
+
+void RunTrackBytes(RunState& s, const std::uint8_t* data, std::size_t size) {
+  StartHeadless(s);
+  fixtures::LoadReferenceCarBytes(s, ReferenceCar());
+  fixtures::LoadTrackBytes(s, std::span(data, size), "/hotlap/Fuzz Entry/Fuzz.trk");
+  s.TrackFileName = "Fuzz.trk";
+  s.EntryNumber = 1;
+  FileBufferGuard guard(s, size, ReferenceCar().size());
+  RunTrackSteps(s);
+}
+
+void RunGameBytes(RunState& s, const std::string& entryFolder, const std::uint8_t* data,
+                  std::size_t size) {
+  fixtures::WriteFileBytes(entryFolder + "Fuzz.gam", data, size);
+  StartHeadless(s);
+  s.HotlapFolder = entryFolder;
+  s.EntryFolderPath = entryFolder;
+  s.GameFileName = "Fuzz.gam";
+  s.GhostDriver = "Fuzzer";
+  s.EntryNumber = 1;
+  FileBufferGuard guard(s, size, 0);
+  ReportGameFile(s);
+}
+
+bool RunBmpBytes(const std::uint8_t* data, std::size_t size) {
+  platform::Image direct;
+  const bool decoded = platform::DecodeBmp(data, size, direct);
+  const bool created = platform::CreateImageFromBmp(kScreenshotImage, data, size);
+  if (decoded != created || platform::BmpMakesPicture(data, size) != decoded) return false;
+  if (created) {
+    if (platform::ImageWidth(kScreenshotImage) != direct.width ||
+        platform::ImageHeight(kScreenshotImage) != direct.height || !HoldsRgb(direct)) {
+      return false;
+    }
+    const int w = ScaleWidthFor(size);
+    const int h = ScaleHeightFor(size);
+    platform::ResizeImage(kScreenshotImage, w, h);
+    if (platform::ImageWidth(kScreenshotImage) != w ||
+        platform::ImageHeight(kScreenshotImage) != h) {
+      return false;
+    }
+  }
+  platform::DeleteImage(kScreenshotImage);
+  return true;
+}
+
+std::uint64_t JpegClaimedPixels(const std::uint8_t* data, std::size_t size) {
+  std::size_t at = 0;
+  while (at < size) {
+    while (at < size && data[at] != 0xFF) ++at;  // bytes between segments
+    while (at < size && data[at] == 0xFF) ++at;  // fill bytes
+    if (at >= size) break;
+    const std::uint8_t marker = data[at++];
+    // FF 00 is a stuffed data byte, which decoders skip like other bytes
+    // between segments; SOI, TEM and RST0 to RST7 are markers without a
+    // length.
+    if (marker == 0x00 || marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      continue;
+    }
+    if (marker == 0xD9 || marker == 0xDA || size - at < 2) break;  // EOI, SOS
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                       marker != 0xCC;  // not DHT, JPG, DAC
+    if (frame) {
+      // Length (2), precision (1), height (2), width (2), big-endian.
+      if (size - at < 7) break;
+      const std::uint64_t height = static_cast<std::uint64_t>(data[at + 3]) << 8 | data[at + 4];
+      const std::uint64_t width = static_cast<std::uint64_t>(data[at + 5]) << 8 | data[at + 6];
+      return width * height;
+    }
+    at += static_cast<std::size_t>(data[at]) << 8 | data[at + 1];
+  }
+  return 0;
+}
+
+bool RunJpegBytes(const std::uint8_t* data, std::size_t size) {
+  static platform::Image keptFull, keptReduced, keptWhole, keptStreamed;
+  const int w = ScaleWidthFor(size);
+  const int h = ScaleHeightFor(size);
+  platform::Image& full = Kept(keptFull);
+  const bool fullOk = platform::DecodeJpeg(data, size, full);
+  if (fullOk && !HoldsRgb(full)) return false;
+  // The screenshot view's decode: at least 480 × 360, or the full size when
+  // no reduction covers that.
+  platform::Image& reduced = Kept(keptReduced);
+  if (platform::DecodeJpegReduced(data, size, 480, 360, reduced)) {
+    if (!HoldsRgb(reduced)) return false;
+    if (fullOk && !(reduced.width >= 480 && reduced.height >= 360) &&
+        !(reduced.width == full.width && reduced.height == full.height)) {
+      return false;
+    }
+    const platform::Image scaled = platform::ResizeAreaAverage(reduced, w, h);
+    if (scaled.width != w || scaled.height != h || !HoldsRgb(scaled)) return false;
+  }
+  // The scale while decoding (what LoadImageResized runs) must give exactly
+  // the reduced decode to the same size followed by the area average.
+  platform::Image& whole = Kept(keptWhole);
+  const bool wholeOk = platform::DecodeJpegReduced(data, size, w, h, whole);
+  platform::Image& streamed = Kept(keptStreamed);
+  const bool streamedOk = platform::DecodeJpegScaled(data, size, w, h, streamed);
+  if (wholeOk != streamedOk) return false;
+  return !streamedOk || streamed.rgb == platform::ResizeAreaAverage(whole, w, h).rgb;
+}
+
+void RunEntryBytes(RunState& s, const std::string& hotlapFolder, const std::uint8_t* data,
+                   std::size_t size) {
+  std::size_t length = 0;
+  std::size_t at = 0;
+  for (; at < 4 && at < size; ++at) length |= static_cast<std::size_t>(data[at]) << (8 * at);
+  const std::size_t trackSize = std::min(length, size - at);
+  const std::size_t gameSize = size - at - trackSize;
+  const std::string entry = hotlapFolder + "Fuzz Entry/";
+  std::error_code ec;
+  if (!fs::exists(hotlapFolder + "Ref.car", ec)) {
+    fs::create_directories(entry, ec);
+    fixtures::WriteFileBytes(hotlapFolder + "Ref.car", ReferenceCar());
+  }
+  fixtures::WriteFileBytes(entry + "Fuzz.trk", data + at, trackSize);
+  fixtures::WriteFileBytes(entry + "Fuzz.gam", data + at + trackSize, gameSize);
+
+  StartHeadless(s);
+  ui::headless::SetChooserAnswer(hotlapFolder);
+  // Every byte a file can put into TrackData lies below the longer file's end.
+  FileBufferGuard guard(s, std::max(trackSize, gameSize), ReferenceCar().size());
+  PressStepButton(s);
+}
+
+}  // namespace harness
