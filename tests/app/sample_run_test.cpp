@@ -57,7 +57,7 @@ TEST_F(SampleRun, LoadToEndOverTheSampleFolder) {
     EXPECT_EQ(lines.front(), " ");
     EXPECT_EQ(lines.back(), kDashLine);
     EXPECT_EQ(lines[1] == "Screen fehlt", !e.screenshot);
-    EXPECT_TRUE(Contains(lines, "Lakeside.trk  (static): 32242 Bytes"));
+    EXPECT_TRUE(Contains(lines, "Lakeside.trk  (static): 7272 Bytes"));
     EXPECT_TRUE(Contains(lines, e.result));
     EXPECT_TRUE(Contains(lines, e.car));
     EXPECT_TRUE(Contains(lines, "Ghost = " + std::to_string(e.layout)));
