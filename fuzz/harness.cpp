@@ -195,8 +195,8 @@ bool RunJpegBytes(const std::uint8_t* data, std::size_t size) {
     const platform::Image scaled = platform::ResizeAreaAverage(reduced, w, h);
     if (scaled.width != w || scaled.height != h || !HoldsRgb(scaled)) return false;
   }
-  // The scale while decoding (what LoadImageResized runs) must give exactly
-  // the reduced decode to the same size followed by the area average.
+  // DecodeJpegScaled (what LoadImageResized runs) must give exactly the
+  // reduced decode to the same size followed by the area average.
   platform::Image& whole = Kept(keptWhole);
   const bool wholeOk = platform::DecodeJpegReduced(data, size, w, h, whole);
   platform::Image& streamed = Kept(keptStreamed);

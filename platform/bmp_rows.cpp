@@ -31,11 +31,10 @@ void PaletteRow(const std::uint8_t* src, int bpp, int width, const Palette& pale
   const int mask = (1 << bpp) - 1;
   for (int x = 0; x < width; ++x, dst += 3) {
     const int bit = x * bpp;
-    const int shift = 8 - bpp - bit % 8;
-    const std::uint8_t* entry = palette[(src[bit / 8] >> shift) & mask];
-    dst[0] = entry[0];
-    dst[1] = entry[1];
-    dst[2] = entry[2];
+    const int index = bpp == 8 ? src[x] : (src[bit / 8] >> (8 - bpp - bit % 8)) & mask;
+    dst[0] = palette[index][0];
+    dst[1] = palette[index][1];
+    dst[2] = palette[index][2];
   }
 }
 

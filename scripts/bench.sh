@@ -4,15 +4,18 @@
 # floors of libjpeg, memmem and libpng (headless UI), then start-up until the
 # main window is shown (offscreen Qt). Each benchmark is repeated 5 times, the
 # repetitions of all benchmarks in random order so that a busy spell of the
-# machine does not fall on one side of a ratio; the medians are what the ratio
-# and limit lines at the end of each program use.
+# machine does not fall on one side of a ratio. The first program ends with
+# the budgets, each marked as holding or missed, worked out from the medians
+# of that one run; both programs then print further ratios for information.
 # Extra arguments go to both programs (e.g. --benchmark_filter=car_check).
+# THC_BENCH_BUILD_DIR names the build folder (default build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTHC_BUILD_BENCH=ON -DTHC_BUILD_TESTS=OFF
-cmake --build build/bench -j"$(nproc)" --target thc_bench thc_startup_bench thc_startup_probe
+build=${THC_BENCH_BUILD_DIR:-build/bench}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTHC_BUILD_BENCH=ON -DTHC_BUILD_TESTS=OFF
+cmake --build "$build" -j"$(nproc)" --target thc_bench thc_startup_bench thc_startup_probe
 
 echo
 echo "Machine: $(nproc) cores,$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2)," \
@@ -22,6 +25,6 @@ echo
 
 runs=(--benchmark_repetitions=5 --benchmark_display_aggregates_only=true
   --benchmark_enable_random_interleaving=true)
-build/bench/bench/thc_bench "${runs[@]}" "$@"
+"$build"/bench/thc_bench "${runs[@]}" "$@"
 echo
-QT_QPA_PLATFORM=offscreen build/bench/bench/thc_startup_bench "${runs[@]}" "$@"
+QT_QPA_PLATFORM=offscreen "$build"/bench/thc_startup_bench "${runs[@]}" "$@"
