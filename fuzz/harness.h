@@ -67,10 +67,6 @@ void RunGameBytes(RunState& s, const std::string& entryFolder, const std::uint8_
 // other (a fault of its own, which the fuzz targets turn into a crash).
 bool RunBmpBytes(const std::uint8_t* data, std::size_t size);
 bool RunJpegBytes(const std::uint8_t* data, std::size_t size);
-// The width × height that the first frame header (SOFn) of a JPEG file
-// claims, found by walking the marker segments as a decoder does; 0 when
-// there is none before the first scan.
-std::uint64_t JpegClaimedPixels(const std::uint8_t* data, std::size_t size);
 
 // The whole entry. An input is a 4-byte little-endian length L, the track
 // file (the next L bytes, or all that is left), then the game file (the

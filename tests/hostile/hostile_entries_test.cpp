@@ -43,6 +43,7 @@
 #include "testfiles/screenshot_writer.h"
 #include "testfiles/temp_dir.h"
 #include "testfiles/track_file_writer.h"
+#include "tests/fixtures/headless_run.h"
 
 namespace {
 
@@ -105,21 +106,10 @@ struct RunResult {
   std::string runLog;                  // RunLog after End
 };
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t p = 0;
-  for (;;) {
-    const std::size_t q = text.find("\r\n", p);
-    lines.push_back(text.substr(p, q == std::string::npos ? std::string::npos : q - p));
-    if (q == std::string::npos) return lines;
-    p = q + 2;
-  }
-}
-
 // Every line of `expected` appears as a whole line of `text`, in this order.
 ::testing::AssertionResult HasLinesInOrder(const std::string& text,
                                            const std::vector<std::string>& expected) {
-  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> lines = fixtures::Lines(text);
   auto at = lines.begin();
   for (const std::string& e : expected) {
     at = std::find(at, lines.end(), e);
@@ -132,7 +122,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 ::testing::AssertionResult HasNoLine(const std::string& text, const std::string& line) {
-  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> lines = fixtures::Lines(text);
   if (std::find(lines.begin(), lines.end(), line) == lines.end()) {
     return ::testing::AssertionSuccess();
   }
