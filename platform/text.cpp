@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,19 @@ FT_Library Library() {
   return library;
 }
 
-std::map<int, std::unique_ptr<Font>>& Fonts() {
-  static std::map<int, std::unique_ptr<Font>> fonts;
+// Fonts by number. A face once loaded at a size stays loaded with its
+// rendered glyphs for the process's lifetime: each test and each fuzz input
+// starts up afresh, and finding, opening and rendering a face again every
+// time would cost more than the input. The faces and sizes are fixed, so
+// the kept ones are few.
+std::map<int, std::shared_ptr<Font>>& Fonts() {
+  static std::map<int, std::shared_ptr<Font>> fonts;
   return fonts;
+}
+
+std::map<std::pair<Face, long>, std::shared_ptr<Font>>& LoadedFaces() {
+  static std::map<std::pair<Face, long>, std::shared_ptr<Font>> faces;
+  return faces;
 }
 
 Font* FindFont(int k) {
@@ -187,6 +198,10 @@ bool LoadFont(int k, Face face, int points, int dpi) {
   if (points < 1 || dpi < 1 || Library() == nullptr) return false;
   const long pixels = (static_cast<long>(points) * dpi + 36) / 72;
   if (pixels < 1 || pixels > 1000) return false;
+  if (const auto it = LoadedFaces().find({face, pixels}); it != LoadedFaces().end()) {
+    Fonts()[k] = it->second;
+    return true;
+  }
   const bool bold = face == Face::SansBold;
   std::string family;
   std::string file;
@@ -198,7 +213,7 @@ bool LoadFont(int k, Face face, int points, int dpi) {
     }
   }
   if (family.empty()) return false;
-  auto font = std::make_unique<Font>();
+  auto font = std::make_shared<Font>();
   font->family = family;
   if (FT_New_Face(Library(), file.c_str(), index, &font->face) != 0) {
     font->face = nullptr;
@@ -208,6 +223,7 @@ bool LoadFont(int k, Face face, int points, int dpi) {
   const FT_Size_Metrics& m = font->face->size->metrics;
   font->ascender = static_cast<int>((m.ascender + 63) >> 6);
   font->descender = static_cast<int>(m.descender >> 6);  // rounds down (more negative)
+  LoadedFaces()[{face, pixels}] = font;
   Fonts()[k] = std::move(font);
   return true;
 }
