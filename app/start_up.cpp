@@ -32,12 +32,6 @@ bool StartUp(RunState& s, const std::string& workingDirectory, int dpi, std::str
   return true;
 }
 
-bool StartUp(RunState& s, std::string& error) {
-  if (!StartUp(s, platform::WorkingDirectory(), ui::ScreenDpi(), error)) return false;
-  ui::CloseWindow(kMainWindow);
-  return true;
-}
-
 void ShutDown(RunState& s) {
   ui::CloseWindow(kViewerWindow);
   ui::CloseWindow(kMainWindow);

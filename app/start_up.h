@@ -17,8 +17,5 @@ bool LoadCheckerFonts(int dpi, std::string& error);
 // controls. Returns false (with a message in `error`) when a font or the
 // placeholder cannot be had; the window is then not opened.
 bool StartUp(RunState& s, const std::string& workingDirectory, int dpi, std::string& error);
-// TRANSITIONAL for bench/: the start-up above in the working directory at the
-// screen's dpi, its window closed again.
-bool StartUp(RunState& s, std::string& error);
 // Releases images, fonts, windows and FileBuffer.
 void ShutDown(RunState& s);

@@ -19,6 +19,7 @@
 #include "bench/ratio_report.h"
 #include "game/game.h"
 #include "platform/raster.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 #include "platform/ui_headless.h"
 #include "reports/reports.h"
@@ -69,11 +70,10 @@ std::unique_ptr<RunState> FreshRun(benchmark::State& st) {
   platform::DeleteAllImages();
   auto s = std::make_unique<RunState>();
   std::string error;
-  if (!StartUp(*s, error)) {
+  if (!StartUp(*s, platform::WorkingDirectory(), ui::ScreenDpi(), error)) {
     st.SkipWithError(("start-up failed: " + error).c_str());
     return nullptr;
   }
-  OpenMainWindow(*s);
   return s;
 }
 
@@ -139,11 +139,10 @@ bool MakeEndRun(Inputs& in) {
   platform::DeleteAllImages();
   RunState s;
   std::string error;
-  if (!StartUp(s, error)) {
+  if (!StartUp(s, platform::WorkingDirectory(), ui::ScreenDpi(), error)) {
     std::fprintf(stderr, "End for 98 entries: start-up failed: %s\n", error.c_str());
     return false;
   }
-  OpenMainWindow(s);
   ui::headless::SetChooserAnswer(folder);
   PressStepButton(s);  // Load: the first entry
   while (s.EntryNumber < kEndEntries) {
@@ -342,7 +341,6 @@ void OtherSearch(benchmark::State& st, const bench::CarCase* c, bool horspool) {
 // controls that WriteResultsReport removes.
 void RestoreEndRun(RunState& s) {
   const Inputs::EndRun& e = g_inputs->end;
-  OpenMainWindow(s);
   s.HotlapFolder = e.hotlapFolder;
   s.EntryList = e.entryList;
   s.TrackBaseName = e.trackBaseName;

@@ -1,8 +1,8 @@
 // Start-up until the main window is shown, over the Qt backend (offscreen).
 //
 // startup/in_process: the window system made ready once (ui::Init); each
-//   iteration runs StartUp (RunState, FileBuffer, both fonts, the placeholder)
-//   and OpenMainWindow, then lets Qt handle its events once (show, expose,
+//   iteration runs StartUp (RunState, FileBuffer, both fonts, the placeholder,
+//   the main window), then lets Qt handle its events once (show, expose,
 //   first paint). ShutDown runs outside the timing. Warm: Qt's and
 //   fontconfig's caches stay filled between iterations.
 // startup/process_to_window: the whole program as a process: from just
@@ -27,6 +27,7 @@
 #include "app/main_window.h"
 #include "app/start_up.h"
 #include "bench/ratio_report.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 extern char** environ;
@@ -43,11 +44,10 @@ void StartUpInProcess(benchmark::State& st) {
   for (auto _ : st) {
     RunState s;
     std::string error;
-    if (!StartUp(s, error)) {
+    if (!StartUp(s, platform::WorkingDirectory(), ui::ScreenDpi(), error)) {
       st.SkipWithError(("start-up failed: " + error).c_str());
       break;
     }
-    OpenMainWindow(s);
     (void)ui::WaitEvent(0);  // one pass over the window system's events
     st.PauseTiming();
     ShutDown(s);
