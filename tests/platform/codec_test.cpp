@@ -14,7 +14,6 @@
 #include "platform/raster.h"
 #include "platform/ui_headless.h"
 #include "testfiles/jpeg_writer.h"
-#include "tests/fixtures/png_reader.h"
 #include "testfiles/screenshot_writer.h"
 #include "testfiles/temp_dir.h"
 #include "tests/platform/bmp_builder.h"
