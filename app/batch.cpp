@@ -258,13 +258,16 @@ bool ResolvePenalties(const std::vector<std::string>& given,
   return true;
 }
 
-// Whether `path` was written at or after `since` (the safe write renames a
-// new file over the old one, so a report that was not written keeps its
-// older time).
-bool WrittenSince(const std::string& path, fs::file_time_type since) {
+// Whether End wrote `path`: a regular file written at or after `since` (the
+// safe write renames a new file over the old one, so a report that was not
+// written keeps its older time) and, when `bytes` are given, holding them.
+bool Written(const std::string& path, fs::file_time_type since, const std::string* bytes) {
   std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
   const fs::file_time_type t = fs::last_write_time(path, ec);
-  return !ec && t >= since;
+  if (ec || t < since) return false;
+  std::string stored;
+  return bytes == nullptr || (platform::ReadWholeFile(path, stored) && stored == *bytes);
 }
 
 json WarningsJson(const std::vector<Warning>& warnings) {
@@ -417,12 +420,13 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     PressStepButton(s);  // Next, or End after the last entry
   }
 
-  // End wrote the reports; each must be this run's (a second of slack for
-  // file systems with coarse times).
+  // End wrote the reports; each must be this run's. File times come from a
+  // coarser clock than ours: a little slack.
   std::vector<std::string> written;
   for (const char* ext : {".txt", ".png"}) {
     const std::string path = s.HotlapFolder + s.TrackBaseName + ext;
-    if (WrittenSince(path, lastPress - std::chrono::seconds(1))) {
+    const std::string* bytes = std::string(ext) == ".txt" ? &s.RunLog : nullptr;
+    if (Written(path, lastPress - std::chrono::milliseconds(100), bytes)) {
       written.push_back(path);
     } else {
       err << kProgram << ": " << platform::NameUtf8(path) << " could not be written\n";

@@ -222,6 +222,21 @@ TEST_F(BatchRun, CopiedGhostsAreReportedForBoth) {
   EXPECT_EQ(Batch({"--strict", hotlap}).status, kBatchWarnings);
 }
 
+// A report that cannot be written (its name taken by a folder) fails the
+// run with a message; the other report is still written. (The folder counts
+// as one more entry folder, one without files.)
+TEST_F(BatchRun, AReportThatCannotBeWrittenFailsTheRun) {
+  fixtures::TempDir dir;
+  const std::string hotlap = MakeSample(dir);
+  dir.WriteFile("hotlap/Lakeside.txt/keep", std::string("old"));
+  InFolder in(dir.path());
+  const BatchResult r = Batch({"--json", "-", hotlap});
+  EXPECT_EQ(r.status, kBatchFailed);
+  EXPECT_NE(r.err.find(hotlap + "Lakeside.txt could not be written"), std::string::npos) << r.err;
+  EXPECT_EQ(fixtures::ReadText(hotlap + "Lakeside.txt/keep"), "old");
+  EXPECT_EQ(json::parse(r.out)["reportFiles"], (json{hotlap + "Lakeside.png"}));
+}
+
 TEST_F(BatchRun, RefusesWhatItCannotUseAndWritesNothing) {
   fixtures::TempDir dir;
   const std::string hotlap = MakeSample(dir);
