@@ -23,13 +23,14 @@ namespace {
 
 using Name = std::optional<std::string>;
 
-class EntryFilesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
+// A fresh run over the headless UI with a hotlap folder of its own: one a
+// test, or one a table row.
+struct EntryRun {
+  EntryRun() {
     fixtures::StartHeadlessRun(s);
     s.HotlapFolder = dir.path();
   }
-  void TearDown() override { platform::DeleteAllImages(); }
+  ~EntryRun() { platform::DeleteAllImages(); }
 
   // Makes the state Part of Load leaves: the cursor before the first entry.
   void UseEntries(const std::vector<std::string>& names) {
@@ -51,6 +52,8 @@ class EntryFilesTest : public ::testing::Test {
   fixtures::TempDir dir;
 };
 
+class EntryFilesTest : public ::testing::Test, protected EntryRun {};
+
 // Files are told by the last three characters of their names, in any case;
 // a later listed name of a kind wins (the listing is sorted byte-wise).
 TEST_F(EntryFilesTest, FilesAreFoundByTheEndsOfTheirNames) {
@@ -70,24 +73,22 @@ TEST_F(EntryFilesTest, FilesAreFoundByTheEndsOfTheirNames) {
       {{"Save1.GAM", "save2.gam", "X.Bmp"}, {}, "save2.gam", "X.Bmp"},
   };
   for (const Case& c : cases) {
-    SetUp();
-    fixtures::TempDir folder;
-    s.HotlapFolder = folder.path();
+    EntryRun run;
     std::string names;
     for (const char* f : c.files) {
-      folder.WriteFile(std::string("Anna/") + f, "data");
+      run.dir.WriteFile(std::string("Anna/") + f, "data");
       names += std::string(f) + " ";
     }
     SCOPED_TRACE(names);
-    folder.MakeFolder("Anna/sub.trk");  // sub-folders never count
-    UseEntries({"Anna"});
+    run.dir.MakeFolder("Anna/sub.trk");  // sub-folders never count
+    run.UseEntries({"Anna"});
 
-    LoadNext();
+    run.LoadNext();
 
-    EXPECT_EQ(s.TrackFileName, c.track);
-    EXPECT_EQ(s.GameFileName, c.game);
-    EXPECT_EQ(s.ScreenshotFileName, c.screenshot);
-    EXPECT_EQ(s.EntryFolderPath, folder.path() + "Anna/");
+    EXPECT_EQ(run.s.TrackFileName, c.track);
+    EXPECT_EQ(run.s.GameFileName, c.game);
+    EXPECT_EQ(run.s.ScreenshotFileName, c.screenshot);
+    EXPECT_EQ(run.s.EntryFolderPath, run.dir.path() + "Anna/");
   }
 }
 
@@ -103,16 +104,14 @@ TEST_F(EntryFilesTest, MissingFilesAreLoggedAndShownAsThePlaceholder) {
       {{"Oval.trk"}, " \r\nScreen fehlt", -1},
   };
   for (const Case& c : cases) {
-    SetUp();
-    fixtures::TempDir folder;
-    s.HotlapFolder = folder.path();
-    folder.MakeFolder("Zoe Miller");
-    for (const char* f : c.files) folder.WriteFile(std::string("Zoe Miller/") + f, "data");
-    UseEntries({"Zoe Miller"});
+    EntryRun run;
+    run.dir.MakeFolder("Zoe Miller");
+    for (const char* f : c.files) run.dir.WriteFile(std::string("Zoe Miller/") + f, "data");
+    run.UseEntries({"Zoe Miller"});
 
-    LoadNext();
+    run.LoadNext();
 
-    EXPECT_EQ(Log(), c.log);
+    EXPECT_EQ(run.Log(), c.log);
     EXPECT_EQ(ui::ShownImage(kTrackMapView), c.trackView);
     EXPECT_EQ(ui::ShownImage(kScreenshotView), kPlaceholderImage);
     EXPECT_EQ(ui::ControlRect(kScreenshotView).width, 32);
@@ -199,29 +198,27 @@ TEST_F(EntryFilesTest, TrackFileThatCannotBeLoadedCountsAsMissing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
-    fixtures::TempDir folder;
-    s.HotlapFolder = folder.path();
+    EntryRun run;
     const std::vector<std::uint8_t> earlier = fixtures::CarFileFill(3000, 31);
-    folder.WriteFile("Anna/Oval.trk", earlier);
-    const std::string entry = folder.MakeFolder("Bob");
+    run.dir.WriteFile("Anna/Oval.trk", earlier);
+    const std::string entry = run.dir.MakeFolder("Bob");
     if (c.length > 0) {
-      folder.WriteFile(std::string("Bob/") + c.name, std::vector<std::uint8_t>(c.length, 7));
+      run.dir.WriteFile(std::string("Bob/") + c.name, std::vector<std::uint8_t>(c.length, 7));
     } else {
       ASSERT_EQ(::symlink((entry + "nowhere").c_str(), (entry + c.name).c_str()), 0);
     }
-    UseEntries({"Anna", "Bob"});
-    LoadNext();
+    run.UseEntries({"Anna", "Bob"});
+    run.LoadNext();
     ui::ShowImage(kTrackMapView, kProgressImage);  // what Anna's map would be
 
-    LoadNext();
+    run.LoadNext();
 
-    EXPECT_EQ(Log(), std::string(" \r\nTrack fehlt in:\r\nBob\r\n") + c.reason +
+    EXPECT_EQ(run.Log(), std::string(" \r\nTrack fehlt in:\r\nBob\r\n") + c.reason +
                          "\r\nScreen fehlt");
-    EXPECT_FALSE(s.TrackFileName);
-    EXPECT_EQ(s.DataLength, 0);
-    EXPECT_EQ(TrackBytes(3000), earlier);
-    EXPECT_EQ(TrackData(s)[3000], 0);
+    EXPECT_FALSE(run.s.TrackFileName);
+    EXPECT_EQ(run.s.DataLength, 0);
+    EXPECT_EQ(run.TrackBytes(3000), earlier);
+    EXPECT_EQ(TrackData(run.s)[3000], 0);
     EXPECT_EQ(ui::ShownImage(kTrackMapView), kPlaceholderImage);
   }
 }
@@ -254,15 +251,13 @@ TEST_F(EntryFilesTest, ScreenshotIsShownAt480By360) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
-    fixtures::TempDir folder;
-    s.HotlapFolder = folder.path();
-    folder.WriteFile(std::string("Anna/") + c.name, c.bytes);
-    UseEntries({"Anna"});
+    EntryRun run;
+    run.dir.WriteFile(std::string("Anna/") + c.name, c.bytes);
+    run.UseEntries({"Anna"});
 
-    LoadNext();
+    run.LoadNext();
 
-    EXPECT_EQ(Log(), " \r\nTrack fehlt in:\r\nAnna");
+    EXPECT_EQ(run.Log(), " \r\nTrack fehlt in:\r\nAnna");
     EXPECT_EQ(ui::ShownImage(kScreenshotView), kScreenshotImage);
     EXPECT_EQ(ui::ControlRect(kScreenshotView).width, 480);
     EXPECT_EQ(ui::ControlRect(kScreenshotView).height, 360);

@@ -18,12 +18,11 @@
 
 namespace {
 
-class HotlapFolderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fixtures::StartHeadlessRun(s);
-  }
-  void TearDown() override { platform::DeleteAllImages(); }
+// A fresh run over the headless UI with a folder to choose: one a test, or
+// one a table row.
+struct FolderRun {
+  FolderRun() { fixtures::StartHeadlessRun(s); }
+  ~FolderRun() { platform::DeleteAllImages(); }
 
   // Chooses `folder` (the temp folder unless told otherwise) and runs the step.
   void Choose(const std::string& folder) {
@@ -36,6 +35,8 @@ class HotlapFolderTest : public ::testing::Test {
   RunState s;
   fixtures::TempDir dir;
 };
+
+class HotlapFolderTest : public ::testing::Test, protected FolderRun {};
 
 // The limit sits at the room of CarBuffer less one byte: the last byte of
 // CarBuffer is never written, and a refused file leaves CarBuffer as it was.
@@ -54,18 +55,17 @@ TEST_F(HotlapFolderTest, CarFileIsLoadedOnlyWhenShorterThanTheLimit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
-    SetUp();
-    fixtures::TempDir folder;
+    FolderRun run;
     const std::vector<std::uint8_t> bytes = fixtures::CarFileFill(c.length, 11);
-    folder.WriteFile("Formula.car", bytes);
-    std::fill_n(CarBuffer(s), kCarBufferRoom, std::uint8_t{0xAA});
+    run.dir.WriteFile("Formula.car", bytes);
+    std::fill_n(CarBuffer(run.s), kCarBufferRoom, std::uint8_t{0xAA});
 
-    Choose(folder.path());
+    run.Choose(run.dir.path());
 
-    EXPECT_EQ(s.ReferenceCarLoaded, c.loaded);
-    EXPECT_EQ(s.CarLength, static_cast<std::int32_t>(c.length));
-    EXPECT_EQ(Log(), c.log);
-    const std::uint8_t* car = CarBuffer(s);
+    EXPECT_EQ(run.s.ReferenceCarLoaded, c.loaded);
+    EXPECT_EQ(run.s.CarLength, static_cast<std::int32_t>(c.length));
+    EXPECT_EQ(run.Log(), c.log);
+    const std::uint8_t* car = CarBuffer(run.s);
     if (c.loaded) {
       EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), car));
     } else {
@@ -109,15 +109,14 @@ TEST_F(HotlapFolderTest, CarFilesAreToldByTheirExtensionInAnyCase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
-    fixtures::TempDir folder;
-    folder.WriteFile(c.name, fixtures::CarFileFill(100, 3));
+    FolderRun run;
+    run.dir.WriteFile(c.name, fixtures::CarFileFill(100, 3));
 
-    Choose(folder.path());
+    run.Choose(run.dir.path());
 
-    EXPECT_EQ(s.ReferenceCarLoaded, c.isCar);
-    EXPECT_EQ(Log(), c.isCar ? "Car: " + std::string(c.name) : std::string("no car!"));
-    EXPECT_TRUE(s.EntryList.empty());
+    EXPECT_EQ(run.s.ReferenceCarLoaded, c.isCar);
+    EXPECT_EQ(run.Log(), c.isCar ? "Car: " + std::string(c.name) : std::string("no car!"));
+    EXPECT_TRUE(run.s.EntryList.empty());
   }
 }
 
@@ -189,18 +188,17 @@ TEST_F(HotlapFolderTest, OnlyTheFirst98EntryFoldersAreKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folders);
-    SetUp();
-    fixtures::TempDir folder;
-    for (int i = 1; i <= c.folders; ++i) folder.MakeFolder("driver" + std::to_string(100 + i));
-    folder.WriteFile("Formula.car", fixtures::CarFileFill(3000, 4));
+    FolderRun run;
+    for (int i = 1; i <= c.folders; ++i) run.dir.MakeFolder("driver" + std::to_string(100 + i));
+    run.dir.WriteFile("Formula.car", fixtures::CarFileFill(3000, 4));
 
-    Choose(folder.path());
+    run.Choose(run.dir.path());
 
-    ASSERT_EQ(s.EntryList.size(), 98u);
-    EXPECT_EQ(s.EntryList.front(), "driver101");
-    EXPECT_EQ(s.EntryList.back(), "driver198");
-    EXPECT_EQ(Log(), c.log);
-    EXPECT_TRUE(s.ReferenceCarLoaded);
+    ASSERT_EQ(run.s.EntryList.size(), 98u);
+    EXPECT_EQ(run.s.EntryList.front(), "driver101");
+    EXPECT_EQ(run.s.EntryList.back(), "driver198");
+    EXPECT_EQ(run.Log(), c.log);
+    EXPECT_TRUE(run.s.ReferenceCarLoaded);
   }
 }
 
