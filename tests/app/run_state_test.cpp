@@ -27,4 +27,22 @@ TEST(RunState, TablesAndBufferAtStartUp) {
   EXPECT_EQ(kDashLine, std::string(51, '-'));
 }
 
+TEST(RunState, PaletteAtStartUp) {
+  RunState s;
+  InitRunState(s, "/");
+  struct Slot {
+    int r, g, b;
+  };
+  const Slot slots[22] = {
+      {160, 160, 160}, {180, 180, 180}, {144, 220, 96}, {190, 200, 128}, {150, 140, 100},
+      {190, 180, 160}, {240, 220, 210}, {246, 251, 254}, {220, 231, 240}, {255, 255, 255},
+      {255, 255, 0},   {255, 0, 0},     {63, 63, 63},   {0, 0, 0},       {0, 0, 0},
+      {0, 0, 0},       {200, 230, 239}, {160, 180, 200}, {212, 208, 200}, {0, 0, 0},
+      {0, 0, 0},       {0, 0, 0},
+  };
+  for (int i = 0; i < 22; ++i) {
+    EXPECT_EQ(s.Palette[i], platform::Rgb(slots[i].r, slots[i].g, slots[i].b)) << i;
+  }
+}
+
 }  // namespace
