@@ -26,19 +26,23 @@ mv "$hotlap/JoergH" "$hotlap/Jörg Hähnel"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "-- $*"; }
 
-# A display of our own; its number is chosen to stay clear of a desktop's.
-display=":$((57 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
+# A display of our own: Xvfb takes a free number itself and writes it to
+# fd 3 once it accepts clients, so this run never shares a display with a
+# desktop or another run, nor talks to one before it is up.
 program_pid=
+xvfb_pid=
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2> /dev/null || true
-  kill "$xvfb_pid" 2> /dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
 }
 trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+display=":$(head -n1 "$work/display")"
 export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo > /dev/null 2>&1 || fail "Xvfb did not start"
+xdpyinfo > /dev/null 2>&1 || fail "Xvfb on $display does not answer"
 
 # Without a window manager the client area sits where the program put the
 # window: its outer corner at (5, 5), no decorations.
