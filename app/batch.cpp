@@ -22,7 +22,6 @@
 #include "app/main_window.h"
 #include "app/start_up.h"
 #include "game/game.h"
-#include "platform/byte_view.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/ui.h"
