@@ -28,13 +28,17 @@ int ByteOf(char32_t cp) {
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
+  if (cp >= 0x10000) {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
   } else if (cp < 0x800) {
     out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   } else {
-    // Every code point of the table lies below U+10000.
     out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
     out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
@@ -42,8 +46,10 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 
 // Decodes one UTF-8 sequence at `i`, advancing `i` past it. A malformed or
-// overlong sequence yields U+FFFD and consumes one byte.
-char32_t NextCodePoint(const std::string& s, std::size_t& i) {
+// overlong sequence yields U+FFFD and consumes one byte; so does the
+// three-byte form of a surrogate unless `surrogates` allows it (WTF-8, the
+// form a Windows name with an unpaired surrogate takes here).
+char32_t NextCodePoint(const std::string& s, std::size_t& i, bool surrogates = false) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   if (b0 < 0x80) {
     ++i;
@@ -80,7 +86,8 @@ char32_t NextCodePoint(const std::string& s, std::size_t& i) {
     }
     cp = (cp << 6) | (b & 0x3F);
   }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+  const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
+  if (cp < minimum || cp > 0x10FFFF || (surrogate && !surrogates)) {
     ++i;
     return 0xFFFD;
   }
@@ -144,6 +151,47 @@ std::string NameWithoutLast(const std::string& name, std::size_t count) {
     end = count < end ? end - count : 0;
   }
   return name.substr(0, end);
+}
+
+std::u16string NameUtf16(const std::string& name) {
+  std::u16string out;
+  out.reserve(name.size());
+  bool wellFormed = true;
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t at = i;
+    const char32_t cp = NextCodePoint(name, i, true);
+    if (cp == 0xFFFD && i - at == 1) {
+      wellFormed = false;
+      break;
+    }
+    if (cp >= 0x10000) {
+      out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+  }
+  if (wellFormed) return out;
+  out.clear();
+  for (const char c : name) {
+    out.push_back(static_cast<char16_t>(Cp1252CodePoint(static_cast<unsigned char>(c))));
+  }
+  return out;
+}
+
+std::string NameFromUtf16(const std::u16string& name) {
+  std::string out;
+  out.reserve(name.size() * 3);
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char32_t cp = name[i];
+    const bool high = cp >= 0xD800 && cp <= 0xDBFF;
+    if (high && i + 1 < name.size() && name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (name[i + 1] - 0xDC00);
+      ++i;
+    }
+    AppendUtf8(out, cp);  // an unpaired surrogate as its own three bytes
+  }
+  return out;
 }
 
 }  // namespace platform

@@ -35,4 +35,16 @@ std::string NameUtf8(const std::string& name);
 // byte). Empty when the name has no more than `count` characters.
 std::string NameWithoutLast(const std::string& name, std::size_t count);
 
+// --- names on Windows ----------------------------------------------------------
+// Windows names are UTF-16. Inside the program they are UTF-8, with an
+// unpaired surrogate (which Windows allows in a name) kept as its three-byte
+// form, so that every name the system lists converts back to the very same
+// UTF-16 and opens.
+
+// The UTF-16 of a name: UTF-8 (surrogates in three-byte form included)
+// converted; a name that is not UTF-8 taken as Windows-1252 bytes.
+std::u16string NameUtf16(const std::string& name);
+// The program's form of a UTF-16 name.
+std::string NameFromUtf16(const std::u16string& name);
+
 }  // namespace platform

@@ -89,4 +89,32 @@ TEST(NameText, DropsLastCharactersAsTheTextCountsThem) {
   }
 }
 
+// Names on Windows: the UTF-16 of the system and the program's UTF-8 both
+// ways, an unpaired surrogate included, so that every listed name opens.
+TEST(NameUtf16, ConvertsNamesBothWays) {
+  const struct {
+    std::string name;
+    std::u16string utf16;
+  } cases[] = {
+      {"Anna Berg.trk", u"Anna Berg.trk"},
+      {"J\u00F6rg H\u00E4hnel", u"J\u00F6rg H\u00E4hnel"},
+      {"\u0418\u0432\u0430\u043D \u6771\u4EAC", u"\u0418\u0432\u0430\u043D \u6771\u4EAC"},
+      {"\U0001F3CE.jpg", u"\U0001F3CE.jpg"},                     // a surrogate pair
+      {"a\xED\xA0\x80" "b", std::u16string(u"a") + char16_t{0xD800} + u"b"},  // unpaired, high
+      {"\xED\xBF\xBF", std::u16string(1, char16_t{0xDFFF})},            // unpaired, low
+      {"", u""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::NameUtf16(c.name), c.utf16) << c.name;
+    EXPECT_EQ(platform::NameFromUtf16(c.utf16), c.name) << c.name;
+  }
+  // A high and a low surrogate written apart in three-byte forms stay two
+  // units, as the name they came from had them.
+  EXPECT_EQ(platform::NameUtf16("\xED\xA0\xBD\xED\xBF\x8E"),
+            (std::u16string{char16_t{0xD83D}, char16_t{0xDFCE}}));
+  // A name that is not UTF-8 is Windows-1252 bytes, as NameText takes it.
+  EXPECT_EQ(platform::NameUtf16("J\xF6rg \x80"), u"J\u00F6rg \u20AC");
+  EXPECT_EQ(platform::NameUtf16("cut \xE2\x82"), u"cut \u00E2\u201A");
+}
+
 }  // namespace
