@@ -1,5 +1,10 @@
 // File system services: folder listing, whole-file reads into caller memory,
 // and writes that never leave a half-written file behind.
+//
+// Paths and names are the program's form of the system's names: the OS's
+// bytes on POSIX systems; on Windows UTF-8 converted from the system's UTF-16
+// (an unpaired surrogate in its three-byte form, see NameUtf16), so that
+// every name ListFolder gives opens again when put into a path.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +14,13 @@
 
 namespace platform {
 
+// The separator the program puts into the paths it builds. On Windows a
+// path handed in may hold forward slashes as well; the system takes both.
+#ifdef _WIN32
+constexpr char kPathSeparator = '\\';
+#else
 constexpr char kPathSeparator = '/';
+#endif
 
 struct FolderEntry {
   std::string name;
@@ -18,7 +29,9 @@ struct FolderEntry {
 
 // Lists `folder` (a path ending in a separator or not). The result holds every
 // entry except "." and "..", ordered byte-wise by name so that runs over the
-// same folder repeat exactly. Returns false when the folder cannot be listed.
+// same folder repeat exactly. A symbolic link (on Windows any reparse point,
+// a junction too) counts as what it leads to; a dangling one is a file.
+// Returns false when the folder cannot be listed.
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out);
 
 // The outcome of opening and reading one file.
@@ -28,9 +41,10 @@ struct FileRead {
   std::size_t bytesRead = 0;  // bytes stored into the destination
 };
 
-// Opens `path`, takes its length and reads min(length, room) bytes into
-// `dest`. When `readOnlyIfFits` is set and the length exceeds `room`, nothing
-// is read. Bytes of `dest` after the ones read are left untouched.
+// Opens `path` (a regular file only: no folder, FIFO or device), takes its
+// length and reads min(length, room) bytes into `dest`. When `readOnlyIfFits`
+// is set and the length exceeds `room`, nothing is read. Bytes of `dest`
+// after the ones read are left untouched.
 FileRead ReadFileInto(const std::string& path, std::uint8_t* dest, std::size_t room,
                       bool readOnlyIfFits = false);
 
@@ -47,7 +61,10 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 // Writes `bytes` to `path` through a temporary file in the same folder that is
 // flushed, synced and renamed over the target; the folder is synced last. On
 // any failure the temporary file is removed and an existing target is left
-// exactly as it was.
+// exactly as it was. A folder, or anything else but a regular file, under
+// the target's name is refused. (On Windows the folder is not synced; the
+// rename is made write-through instead, and an existing target is replaced
+// keeping its own attributes and security.)
 bool WriteFileSafely(const std::string& path, const void* bytes, std::size_t size);
 inline bool WriteFileSafely(const std::string& path, const std::string& text) {
   return WriteFileSafely(path, text.data(), text.size());
@@ -55,7 +72,9 @@ inline bool WriteFileSafely(const std::string& path, const std::string& text) {
 
 // Whether `path`, with every symbolic link on its way followed, names
 // something inside `folder` (resolved as well). False when either cannot be
-// resolved: a path that leads nowhere could not be opened anyway. Files an
+// resolved: a path that leads nowhere could not be opened anyway. On Windows
+// names are compared without regard to case, as the file system does, and
+// ".." is taken off the path as written, as the system does. Files an
 // entrant sends may carry links; one that leads out of the hotlap folder must
 // not bring another file's bytes into the report.
 bool ResolvesInside(const std::string& path, const std::string& folder);

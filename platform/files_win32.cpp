@@ -1,0 +1,420 @@
+// Windows file services, through the wide (UTF-16) API only. A path comes in
+// as the program's UTF-8 form of a name (see NameUtf16) and a listed name goes
+// out in that form, so every name the system lists opens again. Every handle
+// is closed before the function that opened it returns; errors are reported by
+// results, never thrown.
+#include "platform/files.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+
+namespace platform {
+
+namespace {
+
+// Owns one handle; closes it unless it is already closed.
+class Handle {
+ public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  ~Handle() {
+    if (valid()) ::CloseHandle(h_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE get() const { return h_; }
+  bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+  // Gives the handle up to the caller, who closes it.
+  HANDLE Release() {
+    const HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    return h;
+  }
+  // Closes now and reports whether the close succeeded.
+  bool Close() {
+    const HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    return h == INVALID_HANDLE_VALUE || h == nullptr || ::CloseHandle(h) != 0;
+  }
+
+ private:
+  HANDLE h_;
+};
+
+// Owns one search handle of FindFirstFileExW.
+class FindHandle {
+ public:
+  explicit FindHandle(HANDLE h) : h_(h) {}
+  ~FindHandle() {
+    if (h_ != INVALID_HANDLE_VALUE) ::FindClose(h_);
+  }
+  FindHandle(const FindHandle&) = delete;
+  FindHandle& operator=(const FindHandle&) = delete;
+  HANDLE get() const { return h_; }
+
+ private:
+  HANDLE h_;
+};
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The UTF-16 of a path, one part between separators at a time: a folder path
+// that came from the system as UTF-8 may meet a name that is Windows-1252
+// bytes (copied from elsewhere), and each part keeps its own reading. The
+// separators are ASCII and never inside a UTF-8 sequence, so the split is
+// exact. A NUL inside the path would cut it short in the API; such a path
+// names nothing and is refused by the callers.
+std::wstring Wide(const std::string& path) {
+  std::wstring out;
+  out.reserve(path.size() + 1);
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = start;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    const std::u16string part = NameUtf16(path.substr(start, end - start));
+    out.append(part.begin(), part.end());
+    if (end == path.size()) break;
+    out.push_back(path[end] == '/' ? L'/' : L'\\');
+    start = end + 1;
+  }
+  return out;
+}
+
+std::string Narrow(const wchar_t* text, std::size_t length) {
+  return NameFromUtf16(std::u16string(text, text + length));
+}
+
+bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
+// The sharing every reader and inspector grants: the organiser may have a
+// file open in an editor, and our reads must neither fail on that nor stop
+// anyone renaming or deleting the file meanwhile.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Opens `path` with links followed, folders included (backup semantics), for
+// `access` (0: attributes only).
+HANDLE OpenFollowing(const std::wstring& path, DWORD access) {
+  return ::CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// Whether an open handle is an ordinary file on a disk: not a folder, a
+// console, a pipe or another device.
+bool IsRegularFile(HANDLE h) {
+  if (::GetFileType(h) != FILE_TYPE_DISK) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(h, &info)) return false;
+  return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Opens `path` for reading when it is a regular file; an invalid handle
+// otherwise. A folder does not open without backup semantics, and a device
+// name ("CON", "NUL", a pipe) opens as something other than a disk file.
+HANDLE OpenRegularFile(const std::string& path, std::int64_t& length) {
+  if (path.empty() || HasNul(path)) return INVALID_HANDLE_VALUE;
+  Handle h(::CreateFileW(Wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!h.valid() || !IsRegularFile(h.get())) return INVALID_HANDLE_VALUE;
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(h.get(), &size) || size.QuadPart < 0) return INVALID_HANDLE_VALUE;
+  length = size.QuadPart;
+  return h.Release();
+}
+
+// ReadFile and WriteFile take a DWORD count; larger transfers go in pieces.
+constexpr std::size_t kChunk = std::size_t{1} << 24;
+
+// Reads up to `size` bytes, going on after short reads. Returns the number of
+// bytes read, or -1 on an error.
+std::int64_t ReadFully(HANDLE h, std::uint8_t* dest, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const DWORD want = static_cast<DWORD>(std::min(size - done, kChunk));
+    DWORD got = 0;
+    if (!::ReadFile(h, dest + done, want, &got, nullptr)) return -1;
+    if (got == 0) break;  // the file got shorter since its size was taken
+    done += got;
+  }
+  return static_cast<std::int64_t>(done);
+}
+
+bool WriteFully(HANDLE h, const std::uint8_t* bytes, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const DWORD want = static_cast<DWORD>(std::min(size - done, kChunk));
+    DWORD put = 0;
+    if (!::WriteFile(h, bytes + done, want, &put, nullptr) || put == 0) return false;
+    done += put;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out) {
+  out.clear();
+  if (HasNul(folder)) return false;
+  // "" means the working directory, as a relative pattern does.
+  std::wstring pattern = Wide(folder);
+  if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') {
+    pattern.push_back(L'\\');
+  }
+  const std::wstring prefix = pattern;
+  pattern.push_back(L'*');
+
+  WIN32_FIND_DATAW data{};
+  FindHandle find(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
+                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  if (find.get() == INVALID_HANDLE_VALUE) {
+    // Only a folder without any entry, not even "." (a drive's root), gives
+    // "file not found"; a missing folder or a file gives another error.
+    return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+  }
+  for (;;) {
+    const std::wstring name = data.cFileName;
+    if (name != L"." && name != L"..") {
+      FolderEntry entry;
+      entry.name = Narrow(name.data(), name.size());
+      // A reparse point (symbolic link, junction) counts as what it leads
+      // to: a link to a folder is a folder, a dangling link is a file, as on
+      // every other system and as the file readers, which follow links, see
+      // it. The attributes of the listing are the link's own.
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        Handle target(OpenFollowing(prefix + name, 0));
+        BY_HANDLE_FILE_INFORMATION info{};
+        entry.isFolder = target.valid() && ::GetFileInformationByHandle(target.get(), &info) &&
+                         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      } else {
+        entry.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      }
+      out.push_back(std::move(entry));
+    }
+    if (!::FindNextFileW(find.get(), &data)) break;
+  }
+  if (::GetLastError() != ERROR_NO_MORE_FILES) {
+    out.clear();
+    return false;
+  }
+  // std::string compares as unsigned bytes (char_traits<char>::compare is
+  // memcmp): the byte-wise order of the UTF-8 names, the same order as on
+  // other systems, whatever order the file system lists in.
+  std::sort(out.begin(), out.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  return true;
+}
+
+FileRead ReadFileInto(const std::string& path, std::uint8_t* dest, std::size_t room,
+                      bool readOnlyIfFits) {
+  FileRead result;
+  std::int64_t length = 0;
+  Handle h(OpenRegularFile(path, length));
+  if (!h.valid()) return result;
+  result.opened = true;
+  result.length = length;
+  const std::uint64_t ulength = static_cast<std::uint64_t>(length);
+  if (readOnlyIfFits && ulength > room) return result;
+  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(ulength, room));
+  if (want == 0 || dest == nullptr) return result;
+  const std::int64_t got = ReadFully(h.get(), dest, want);
+  if (got > 0) result.bytesRead = static_cast<std::size_t>(got);
+  return result;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  out.clear();
+  std::int64_t length = 0;
+  Handle h(OpenRegularFile(path, length));
+  if (!h.valid()) return false;
+  if (static_cast<std::uint64_t>(length) > kMaxWholeFileLength) return false;
+  try {
+    out.resize(static_cast<std::size_t>(length));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  const std::int64_t got =
+      ReadFully(h.get(), reinterpret_cast<std::uint8_t*>(out.data()), out.size());
+  if (got < 0) {
+    out.clear();
+    return false;
+  }
+  out.resize(static_cast<std::size_t>(got));
+  return true;
+}
+
+namespace {
+
+// What stands under a target's name before a safe write.
+enum class Target { kMissing, kRegularFile, kOther };
+
+Target InspectTarget(const std::wstring& path) {
+  Handle h(OpenFollowing(path, 0));
+  if (h.valid()) return IsRegularFile(h.get()) ? Target::kRegularFile : Target::kOther;
+  const DWORD error = ::GetLastError();
+  // A dangling link is replaced like a missing file, as rename() does.
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Target::kMissing;
+  // Something is there that cannot even be inspected: a folder (whose
+  // attributes tell without opening) is refused; anything else is left to
+  // the replace, which fails on it without touching it.
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return Target::kOther;
+  }
+  return Target::kRegularFile;
+}
+
+// The part of `path` up to and including its last separator (or a drive's
+// colon): the folder where the temporary file goes, so that the final rename
+// stays on one volume. Empty for a bare name in the working directory.
+std::wstring FolderPrefixOf(const std::wstring& path) {
+  const std::size_t cut = path.find_last_of(L"\\/:");
+  return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
+}
+
+// Creates a fresh file named `prefix` + ".thc-write-" + a number no other
+// file of the folder has, for writing; `name` receives its path. A short
+// name of its own, so that a target name near the length limit still
+// leaves room for the temporary one.
+HANDLE CreateTemporaryFile(const std::wstring& prefix, std::wstring& name) {
+  static std::atomic<std::uint32_t> counter{0};
+  LARGE_INTEGER now{};
+  ::QueryPerformanceCounter(&now);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::uint64_t seed = (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 32) ^
+                               static_cast<std::uint64_t>(now.QuadPart) ^
+                               (static_cast<std::uint64_t>(counter.fetch_add(1)) * 0x9E3779B97F4A7C15u);
+    wchar_t digits[17];
+    for (int i = 0; i < 16; ++i) digits[i] = L"0123456789abcdef"[(seed >> (60 - 4 * i)) & 0xF];
+    digits[16] = L'\0';
+    name = prefix + L".thc-write-" + digits;
+    const HANDLE h = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) return h;
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return h;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+// Puts the written temporary file in place of the existing `target`.
+// ReplaceFileW keeps what belongs to the target rather than to its bytes
+// (creation time, attributes, security), as the POSIX side keeps the mode.
+// It is given a backup name: without one, a failure to move the replacement
+// in may leave the target gone (ERROR_UNABLE_TO_MOVE_REPLACEMENT); with one,
+// the target either stays under its name or is at the backup name, from
+// where it is moved back. Where ReplaceFileW cannot work at all (file
+// systems without its support, a target that went away meanwhile) a plain
+// replacing rename still may: it either happens whole or not at all.
+bool ReplaceExisting(const std::wstring& target, const std::wstring& temp,
+                     const std::wstring& backup) {
+  if (::ReplaceFileW(target.c_str(), temp.c_str(), backup.c_str(),
+                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                     nullptr)) {
+    ::DeleteFileW(backup.c_str());
+    return true;
+  }
+  if (::GetLastError() == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+    // The target is at the backup name and its own name is free: move it
+    // back, and try nothing more with a target that was just moved about.
+    ::MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    return false;
+  }
+  return ::MoveFileExW(temp.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+}  // namespace
+
+bool WriteFileSafely(const std::string& path, const void* bytes, std::size_t size) {
+  if (path.empty() || IsSeparator(path.back()) || HasNul(path)) return false;
+  if (size > 0 && bytes == nullptr) return false;
+  const std::wstring target = Wide(path);
+  // A folder (or a device, or anything but a regular file) under the
+  // target's name is not ours to replace; the rename would refuse a folder
+  // too, but only after the whole temporary file was written.
+  const Target before = InspectTarget(target);
+  if (before == Target::kOther) return false;
+
+  const std::wstring prefix = FolderPrefixOf(target);
+  std::wstring temp;
+  Handle file(CreateTemporaryFile(prefix, temp));
+  if (!file.valid()) return false;
+  bool ok = WriteFully(file.get(), static_cast<const std::uint8_t*>(bytes), size);
+  ok = ok && ::FlushFileBuffers(file.get()) != 0;
+  ok = file.Close() && ok;
+  if (ok) {
+    if (before == Target::kRegularFile) {
+      ok = ReplaceExisting(target, temp, temp + L".old");
+    } else {
+      // MOVEFILE_WRITE_THROUGH returns only once the rename is on disk,
+      // which stands in for syncing the folder.
+      ok = ::MoveFileExW(temp.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }
+  }
+  if (!ok) {
+    ::DeleteFileW(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The final path of `path`, with every link followed and "." and ".."
+// gone, in the system's form ("\\?\C:\..." or "\\?\UNC\..."); empty when it
+// cannot be opened.
+std::wstring Resolved(const std::string& path) {
+  if (path.empty() || HasNul(path)) return {};
+  Handle h(OpenFollowing(Wide(path), 0));
+  if (!h.valid()) return {};
+  std::vector<wchar_t> buffer(MAX_PATH + 1);
+  for (;;) {
+    const DWORD n = ::GetFinalPathNameByHandleW(h.get(), buffer.data(),
+                                                static_cast<DWORD>(buffer.size()),
+                                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) return {};
+    if (n < buffer.size()) return std::wstring(buffer.data(), n);
+    buffer.resize(n + 1);  // n counts the terminating NUL when too small
+  }
+}
+
+}  // namespace
+
+bool ResolvesInside(const std::string& path, const std::string& folder) {
+  std::wstring root = Resolved(folder);
+  const std::wstring target = Resolved(path);
+  if (root.empty() || target.empty()) return false;
+  if (root.back() != L'\\') root.push_back(L'\\');
+  if (target.size() <= root.size()) return false;
+  if (root.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
+  // Names differ only in case are one name to Windows; the system's own
+  // ordinal upper-casing decides, as it does for the file system.
+  const int n = static_cast<int>(root.size());
+  return ::CompareStringOrdinal(root.data(), n, target.data(), n, TRUE) == CSTR_EQUAL;
+}
+
+std::string WorkingDirectory() {
+  std::vector<wchar_t> buffer(MAX_PATH + 1);
+  for (;;) {
+    const DWORD n = ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+    if (n == 0) return std::string();
+    if (n < buffer.size()) return Narrow(buffer.data(), n);
+    buffer.resize(n);  // n counts the terminating NUL when too small
+  }
+}
+
+}  // namespace platform
