@@ -32,3 +32,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The program is one .exe without DLLs beside it: FindZLIB takes the
 # sysroot's libz.a, not the import library of zlib1.dll next to it.
 set(ZLIB_USE_STATIC_LIBS ON)
+
+# Test programs run under Debian's Wine.
+if(EXISTS /usr/lib/wine/wine64)
+  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+endif()

@@ -1,6 +1,14 @@
 #include "fuzz/harness.h"
 
+// The poisoning of unused buffer room is a no-op without AddressSanitizer
+// (the macros then expand to nothing), and a build without the sanitizer
+// headers (the Windows cross-build) defines them so.
+#if __has_include(<sanitizer/asan_interface.h>)
 #include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
 
 #include <algorithm>
 #include <cstdlib>

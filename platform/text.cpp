@@ -1,5 +1,5 @@
-// Fonts and text drawing through fontconfig (where a family's face lies) and
-// FreeType (glyph outlines rendered as 8-bit coverage).
+// Fonts and text drawing through FreeType (glyph outlines rendered as 8-bit
+// coverage); font_source.h finds a family's face.
 //
 // A text's cell: height = ascender − descender of the font's size (FreeType
 // size metrics, whole pixels), width = the sum of the glyphs' advances (whole
@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "platform/byte_view.h"
 #include "platform/codepage.h"
+#include "platform/font_source.h"
 #include "platform/raster.h"
 #include "platform/raster_internal.h"
 
@@ -39,6 +40,7 @@ struct Glyph {
 
 struct Font {
   std::string family;
+  std::vector<unsigned char> bytes;  // the face's file when read into memory
   FT_Face face = nullptr;
   int ascender = 0;   // pixels above the baseline
   int descender = 0;  // pixels below it, negative
@@ -77,51 +79,48 @@ Font* FindFont(int k) {
   return it == Fonts().end() ? nullptr : it->second.get();
 }
 
-const FcChar8* FcText(const std::string& s) { return reinterpret_cast<const FcChar8*>(s.c_str()); }
-
-// Whether one of the family names of `match` is `family` (fontconfig
-// compares families without regard to case).
-bool HasFamily(FcPattern* match, const std::string& family) {
-  FcChar8* name = nullptr;
-  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-    if (FcStrCmpIgnoreCase(name, FcText(family)) == 0) return true;
-  }
-  return false;
+// Family names compare without regard to case, as font services do.
+bool SameFamily(const char* name, const std::string& family) {
+  return name != nullptr && LowerAscii(name) == LowerAscii(family);
 }
 
-// The file and face index of `family` in upright bold or regular weight.
-// fontconfig answers any request with the best face the machine has, which
-// may be of any family; only a face of the family asked for is taken.
-bool MatchFamily(const std::string& family, bool bold, std::string& file, int& index) {
-  static FcConfig* config = FcInitLoadConfigAndFonts();
-  if (config == nullptr) return false;
-  FcPattern* pat = FcPatternCreate();
-  if (pat == nullptr) return false;
-  FcPatternAddString(pat, FC_FAMILY, FcText(family));
-  FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
-  FcConfigSubstitute(config, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(config, pat, &result);
-  FcPatternDestroy(pat);
-  if (match == nullptr) return false;
-  int weight = 0;
-  int slant = 0;
-  FcChar8* path = nullptr;
-  const bool found =
-      HasFamily(match, family) &&
-      FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
-      (bold ? weight >= FC_WEIGHT_BOLD : weight < FC_WEIGHT_DEMIBOLD) &&
-      FcPatternGetInteger(match, FC_SLANT, 0, &slant) == FcResultMatch &&
-      slant == FC_SLANT_ROMAN &&
-      FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr;
-  if (found) {
-    file = reinterpret_cast<const char*>(path);
-    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+// Opens the face `source` names into `font`. A collection read whole into
+// memory (index −1) is searched for the face of `family` in the weight asked
+// for, upright.
+bool OpenFace(Font& font, internal::FontSource& source, const std::string& family, bool bold) {
+  if (source.bytes.empty()) {
+    if (FT_New_Face(Library(), source.file.c_str(), source.index, &font.face) == 0) return true;
+    font.face = nullptr;
+    return false;
   }
-  FcPatternDestroy(match);
-  return found;
+  font.bytes = std::move(source.bytes);
+  const auto open = [&](FT_Long index) {
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(Library(), font.bytes.data(), static_cast<FT_Long>(font.bytes.size()),
+                           index, &face) != 0) {
+      return static_cast<FT_Face>(nullptr);
+    }
+    return face;
+  };
+  if (source.index >= 0) {
+    font.face = open(source.index);
+    return font.face != nullptr;
+  }
+  FT_Face first = open(0);
+  const FT_Long count = first == nullptr ? 0 : first->num_faces;
+  if (first != nullptr) FT_Done_Face(first);
+  for (FT_Long i = 0; i < count; ++i) {
+    FT_Face face = open(i);
+    if (face == nullptr) continue;
+    const bool isBold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    const bool isItalic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    if (SameFamily(face->family_name, family) && isBold == bold && !isItalic) {
+      font.face = face;
+      return true;
+    }
+    FT_Done_Face(face);
+  }
+  return false;
 }
 
 const Glyph& GlyphOf(Font& font, unsigned char byte) {
@@ -203,22 +202,15 @@ bool LoadFont(int k, Face face, int points, int dpi) {
     return true;
   }
   const bool bold = face == Face::SansBold;
-  std::string family;
-  std::string file;
-  int index = 0;
+  auto font = std::make_shared<Font>();
   for (const std::string& candidate : FaceFamilies(face)) {
-    if (MatchFamily(candidate, bold, file, index)) {
-      family = candidate;
+    internal::FontSource source;
+    if (internal::FindFontSource(candidate, bold, source) && OpenFace(*font, source, candidate, bold)) {
+      font->family = candidate;
       break;
     }
   }
-  if (family.empty()) return false;
-  auto font = std::make_shared<Font>();
-  font->family = family;
-  if (FT_New_Face(Library(), file.c_str(), index, &font->face) != 0) {
-    font->face = nullptr;
-    return false;
-  }
+  if (font->face == nullptr) return false;
   if (FT_Set_Pixel_Sizes(font->face, 0, static_cast<FT_UInt>(pixels)) != 0) return false;
   const FT_Size_Metrics& m = font->face->size->metrics;
   font->ascender = static_cast<int>((m.ascender + 63) >> 6);
