@@ -17,7 +17,7 @@ declare -A may=(
   [app]="app entries track game reports state platform"
 )
 # System headers that belong to platform/ alone.
-platform_only='^#include <(Q[A-Za-z]*|png\.h|pngconf\.h|jpeglib\.h|jerror\.h|zlib\.h|ft2build\.h|fontconfig/.*|windows\.h|shlobj\.h|shobjidl\.h|unistd\.h|dirent\.h|fcntl\.h|sys/.*)>'
+platform_only='^#include <(Q[A-Za-z]*|png\.h|pngconf\.h|jpeglib\.h|jerror\.h|zlib\.h|ft2build\.h|fontconfig/.*|windows\.h|win[a-z0-9]*\.h|shlobj\.h|shobjidl\.h|shellapi\.h|objbase\.h|ole2\.h|commctrl\.h|unistd\.h|dirent\.h|fcntl\.h|sys/.*)>'
 
 bad=0
 for folder in "${!may[@]}"; do
