@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "testfiles/temp_dir.h"
 
@@ -14,35 +22,198 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The std::filesystem path of a path in the program's form, and back. On
+// Windows the program's form is UTF-8 (an unpaired surrogate in its
+// three-byte form), which std::filesystem would read in the ANSI code page.
+fs::path Native(const std::string& path) {
+#ifdef _WIN32
+  const std::u16string wide = platform::NameUtf16(path);
+  return fs::path(std::wstring(wide.begin(), wide.end()));
+#else
+  return fs::path(path);
+#endif
+}
+
+std::string Text(const fs::path& path) {
+#ifdef _WIN32
+  const std::wstring& wide = path.native();
+  return platform::NameFromUtf16(std::u16string(wide.begin(), wide.end()));
+#else
+  return path.native();
+#endif
+}
+
 std::vector<std::string> NamesIn(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(Native(folder))) names.push_back(Text(e.path().filename()));
+  std::sort(names.begin(), names.end());
   return names;
 }
+
+void WriteNative(const std::string& path, const std::string& bytes) {
+  std::ofstream(Native(path), std::ios::binary) << bytes;
+}
+
+// Makes a symbolic link at `link` to `target` and tells whether one is there
+// now. Wine's CreateSymbolicLinkW reports success and makes nothing, so a
+// Windows test asks before it relies on a link.
+bool MadeLink(const std::string& target, const std::string& link, bool folder) {
+  std::error_code ec;
+  if (folder) {
+    fs::create_directory_symlink(Native(target), Native(link), ec);
+  } else {
+    fs::create_symlink(Native(target), Native(link), ec);
+  }
+  return !ec && fs::is_symlink(fs::symlink_status(Native(link), ec));
+}
+
+#ifdef _WIN32
+std::wstring Wide(const std::string& path) {
+  const std::u16string wide = platform::NameUtf16(path);
+  return std::wstring(wide.begin(), wide.end());
+}
+
+// Another program's handle on a file, granting others only `share`; closed
+// when the object goes.
+class HeldOpen {
+ public:
+  HeldOpen(const std::string& path, DWORD share)
+      : h_(::CreateFileW(Wide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~HeldOpen() {
+    if (held()) ::CloseHandle(h_);
+  }
+  HeldOpen(const HeldOpen&) = delete;
+  HeldOpen& operator=(const HeldOpen&) = delete;
+  bool held() const { return h_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE h_;
+};
+
+// `path` with every backslash turned into a forward slash, which Windows
+// takes as well.
+std::string ForwardSlashed(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+#endif
+
+// Names outside ASCII in UTF-8: Windows-1252 letters, Cyrillic, Japanese and
+// one beyond the 16-bit plane (a surrogate pair in UTF-16).
+const std::string kUmlautName = "\xC3\x84rger.txt";                               // Ärger.txt
+const std::string kCyrillicName = "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0.trk";  // Москва.trk
+const std::string kJapaneseName = "\xE6\x9D\xB1\xE4\xBA\xAC";                    // 東京
+const std::string kEmojiName = "\xF0\x9F\x98\x80.gam";                            // 😀.gam
 
 TEST(ListFolder, SortsByteWiseAndTellsFoldersFromFiles) {
   fixtures::TempDir dir;
   dir.WriteFile("b.trk", "x");
   dir.WriteFile("B.car", "x");
-  dir.WriteFile("\xE4rger.txt", "x");  // a high byte sorts after every ASCII name
   dir.MakeFolder("a entry");
   dir.MakeFolder("Zeta");
-  fs::create_directory_symlink(dir.path() + "Zeta", dir.path() + "link-to-folder");
-  fs::create_symlink(dir.path() + "missing", dir.path() + "link-dangling");
+  WriteNative(dir.path() + kUmlautName, "x");
+  WriteNative(dir.path() + kCyrillicName, "x");
+  fs::create_directory(Native(dir.path() + kJapaneseName));
+  WriteNative(dir.path() + kEmojiName, "x");
+  const bool links = MadeLink(dir.path() + "Zeta", dir.path() + "link-to-folder", true) &&
+                     MadeLink(dir.path() + "missing", dir.path() + "link-dangling", false);
+  std::vector<std::pair<std::string, bool>> want = {
+      {"B.car", false}, {"Zeta", true}, {"a entry", true}, {"b.trk", false}};
+  if (links) want.insert(want.end(), {{"link-dangling", false}, {"link-to-folder", true}});
+  want.insert(want.end(), {{kUmlautName, false}, {kCyrillicName, false}});
+#ifndef _WIN32
+  ASSERT_TRUE(links);
+  // A name that is no UTF-8 (Windows-1252 bytes, as copied from elsewhere)
+  // is listed as the bytes it has.
+  dir.WriteFile("\xE4rger.txt", "x");
+  want.push_back({"\xE4rger.txt", false});
+#endif
+  want.push_back({kJapaneseName, true});
+  want.push_back({kEmojiName, false});
 
-  for (const std::string& folder : {dir.path(), dir.path().substr(0, dir.path().size() - 1)}) {
+  std::vector<std::string> folders = {dir.path(), dir.path().substr(0, dir.path().size() - 1)};
+#ifdef _WIN32
+  folders.push_back(ForwardSlashed(dir.path()));
+#endif
+  for (const std::string& folder : folders) {
     std::vector<platform::FolderEntry> entries;
     ASSERT_TRUE(platform::ListFolder(folder, entries)) << folder;
     std::vector<std::pair<std::string, bool>> got;
     for (const auto& e : entries) got.emplace_back(e.name, e.isFolder);
-    const std::vector<std::pair<std::string, bool>> want = {
-        {"B.car", false},         {"Zeta", true},          {"a entry", true},
-        {"b.trk", false},         {"link-dangling", false}, {"link-to-folder", true},
-        {"\xE4rger.txt", false},
-    };
-    EXPECT_EQ(got, want);
+    EXPECT_EQ(got, want) << folder;
   }
 }
+
+// Every name the listing gives opens again when put into a path, and turns
+// into Windows-1252 text for the log.
+TEST(ListFolder, NamesOpenAgainAndBecomeText) {
+  fixtures::TempDir dir;
+  const struct {
+    std::string name;
+    bool folder;
+    std::string text;
+  } cases[] = {
+      {kUmlautName, false, "\xC4rger.txt"},
+      {kCyrillicName, false, "??????.trk"},
+      {kJapaneseName, true, "??"},
+      {kEmojiName, false, "?.gam"},
+      {"Zo\xC3\xAB Miller", true, "Zo\xEB Miller"},
+  };
+  for (const auto& c : cases) {
+    if (c.folder) {
+      fs::create_directory(Native(dir.path() + c.name));
+      WriteNative(dir.path() + c.name + platform::kPathSeparator + c.name + ".trk", "inside");
+    } else {
+      WriteNative(dir.path() + c.name, c.name);
+    }
+  }
+  std::vector<platform::FolderEntry> entries;
+  ASSERT_TRUE(platform::ListFolder(dir.path(), entries));
+  ASSERT_EQ(entries.size(), std::size(cases));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto at = std::find_if(entries.begin(), entries.end(),
+                                 [&](const platform::FolderEntry& e) { return e.name == c.name; });
+    ASSERT_NE(at, entries.end());
+    EXPECT_EQ(at->isFolder, c.folder);
+    EXPECT_EQ(platform::NameText(at->name), c.text);
+    std::string bytes;
+    if (c.folder) {
+      std::vector<platform::FolderEntry> inside;
+      ASSERT_TRUE(platform::ListFolder(dir.path() + at->name, inside));
+      ASSERT_EQ(inside.size(), 1u);
+      EXPECT_EQ(inside[0].name, c.name + ".trk");
+      EXPECT_TRUE(platform::ReadWholeFile(
+          dir.path() + at->name + platform::kPathSeparator + inside[0].name, bytes));
+      EXPECT_EQ(bytes, "inside");
+    } else {
+      EXPECT_TRUE(platform::ReadWholeFile(dir.path() + at->name, bytes));
+      EXPECT_EQ(bytes, c.name);
+    }
+  }
+}
+
+#ifdef _WIN32
+// Windows allows a name with an unpaired surrogate; it is listed in its
+// three-byte form and opens under it. (Wine refuses to make such a name: the
+// test then has nothing to list and says so.)
+TEST(ListFolder, NameWithAnUnpairedSurrogateOpensAgain) {
+  fixtures::TempDir dir;
+  const std::string name = "\xED\xA0\x80x.jpg";  // U+D800 alone, then "x.jpg"
+  const HANDLE h = ::CreateFileW(Wide(dir.path() + name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) GTEST_SKIP() << "this system makes no name with a lone surrogate";
+  ::CloseHandle(h);
+  std::vector<platform::FolderEntry> entries;
+  ASSERT_TRUE(platform::ListFolder(dir.path(), entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, name);
+  std::string bytes = "old";
+  EXPECT_TRUE(platform::ReadWholeFile(dir.path() + entries[0].name, bytes));
+  EXPECT_EQ(bytes, "");
+}
+#endif
 
 TEST(ListFolder, EmptyFolderGivesNoEntries) {
   fixtures::TempDir dir;
@@ -98,6 +269,61 @@ TEST(ReadFileInto, RefusesMissingFilesAndFolders) {
   EXPECT_EQ(dest[0], 1);
 }
 
+#ifdef _WIN32
+// What Windows has in place of a FIFO or an unreadable file: a file another
+// program holds without sharing reads, a device name (in any folder) and a
+// named pipe. None is opened, none waits.
+TEST(ReadFileInto, RefusesWhatIsNoFileOrHeldByAnother) {
+  fixtures::TempDir dir;
+  const std::string held = dir.WriteFile("held.trk", "held bytes");
+  const HeldOpen other(held, 0);
+  ASSERT_TRUE(other.held());
+  const std::wstring pipeName = L"\\\\.\\pipe\\thc-files-test-" + std::to_wstring(::GetCurrentProcessId());
+  const HANDLE pipe = ::CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_OUTBOUND,
+                                         PIPE_TYPE_BYTE | PIPE_WAIT, 4, 0, 0, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  const std::string pipePath = platform::NameFromUtf16(std::u16string(pipeName.begin(), pipeName.end()));
+
+  for (const std::string& path : {held, dir.path() + "NUL", std::string("NUL"), pipePath}) {
+    std::uint8_t dest[4] = {1, 2, 3, 4};
+    const platform::FileRead r = platform::ReadFileInto(path, dest, sizeof dest);
+    EXPECT_FALSE(r.opened) << path;
+    EXPECT_EQ(r.bytesRead, 0u);
+    EXPECT_EQ(dest[0], 1);
+    std::string out;
+    EXPECT_FALSE(platform::ReadWholeFile(path, out)) << path;
+  }
+  ::CloseHandle(pipe);
+}
+
+// Reading shares with everyone: a file an editor holds open for writing
+// (granting reads and writes) is read, and the editor can still rename it.
+TEST(ReadFileInto, ReadsAFileOthersHoldWhileSharing) {
+  fixtures::TempDir dir;
+  const std::string path = dir.WriteFile("open.trk", "0123");
+  const HeldOpen editor(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  ASSERT_TRUE(editor.held());
+  std::uint8_t dest[8] = {};
+  const platform::FileRead r = platform::ReadFileInto(path, dest, sizeof dest);
+  EXPECT_TRUE(r.opened);
+  EXPECT_EQ(r.bytesRead, 4u);
+  EXPECT_EQ(dest[3], '3');
+}
+
+// Paths may be written with either separator, or both.
+TEST(ReadFileInto, TakesForwardAndBackSlashes) {
+  fixtures::TempDir dir;
+  dir.WriteFile("A/B/Oval.trk", "oval");
+  for (const std::string& path : {dir.path() + "A\\B\\Oval.trk", dir.path() + "A/B/Oval.trk",
+                                  ForwardSlashed(dir.path()) + "A/B\\Oval.trk",
+                                  dir.path() + "A\\.\\B\\..\\B\\Oval.trk"}) {
+    std::string out;
+    EXPECT_TRUE(platform::ReadWholeFile(path, out)) << path;
+    EXPECT_EQ(out, "oval");
+  }
+}
+#endif
+
 TEST(ReadWholeFile, ReadsEveryByteOrFails) {
   fixtures::TempDir dir;
   std::string bytes(70000, '\0');
@@ -124,12 +350,40 @@ TEST(WriteFileSafely, CreatesAndReplacesLeavingNoTemporaryFile) {
   EXPECT_EQ(fixtures::ReadText(path), "");
   EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"Track.txt"});
 
+#ifndef _WIN32
   // A new file gets the ordinary mode of a new file, not mkstemp's 0600.
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   const mode_t mask = ::umask(0);
   ::umask(mask);
   EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+#endif
+}
+
+// Names outside Windows-1252 and either separator: the file lands under the
+// very name, replacing it the second time.
+TEST(WriteFileSafely, WritesUnderEveryNameAndSeparator) {
+  fixtures::TempDir dir;
+  const std::string sub = dir.MakeFolder(kJapaneseName);
+  std::vector<std::string> paths = {sub + kCyrillicName, dir.path() + kEmojiName,
+                                    dir.path() + kJapaneseName + "/Report.txt"};
+#ifdef _WIN32
+  paths.push_back(ForwardSlashed(dir.path()) + kJapaneseName + "\\Chart.png");
+#endif
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(platform::WriteFileSafely(path, std::string("one")));
+    ASSERT_TRUE(platform::WriteFileSafely(path, std::string("two")));
+    std::string out;
+    EXPECT_TRUE(platform::ReadWholeFile(path, out));
+    EXPECT_EQ(out, "two");
+  }
+  std::vector<std::string> inSub = {"Report.txt", kCyrillicName};
+#ifdef _WIN32
+  inSub.insert(inSub.begin(), "Chart.png");
+#endif
+  EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{kJapaneseName, kEmojiName}));
+  EXPECT_EQ(NamesIn(sub), inSub);
 }
 
 TEST(WriteFileSafely, LeavesEverythingAsItWasWhenItCannotWrite) {
@@ -147,11 +401,44 @@ TEST(WriteFileSafely, LeavesEverythingAsItWasWhenItCannotWrite) {
   EXPECT_EQ(NamesIn(folderTarget), std::vector<std::string>{"inside"});
 }
 
-TEST(WorkingDirectory, IsTheProcessesCurrentFolder) {
-  EXPECT_EQ(platform::WorkingDirectory(), fs::current_path().string());
+#ifdef _WIN32
+// The old report is open in another program that does not let it be
+// deleted or renamed (most programs open files so): the write fails, the old
+// file stays whole and no temporary file is left. Once the other program
+// lets go, the write goes through.
+TEST(WriteFileSafely, KeepsATargetAnotherProgramHoldsWhole) {
+  const DWORD shares[] = {0, FILE_SHARE_READ, FILE_SHARE_READ | FILE_SHARE_WRITE};
+  for (const DWORD share : shares) {
+    SCOPED_TRACE(share);
+    fixtures::TempDir dir;
+    const std::string path = dir.WriteFile("Oval.txt", "the last run's report");
+    {
+      const HeldOpen other(path, share);
+      ASSERT_TRUE(other.held());
+      EXPECT_FALSE(platform::WriteFileSafely(path, std::string("new")));
+    }
+    EXPECT_EQ(fixtures::ReadText(path), "the last run's report");
+    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"Oval.txt"});
+    EXPECT_TRUE(platform::WriteFileSafely(path, std::string("new")));
+    EXPECT_EQ(fixtures::ReadText(path), "new");
+    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"Oval.txt"});
+  }
 }
 
-// Links are followed before a path is judged to lie inside a folder.
+// A device name is no file to replace: nothing is written anywhere.
+TEST(WriteFileSafely, RefusesADeviceName) {
+  fixtures::TempDir dir;
+  EXPECT_FALSE(platform::WriteFileSafely(dir.path() + "NUL", std::string("new")));
+  EXPECT_TRUE(NamesIn(dir.path()).empty());
+}
+#endif
+
+TEST(WorkingDirectory, IsTheProcessesCurrentFolder) {
+  EXPECT_EQ(platform::WorkingDirectory(), Text(fs::current_path()));
+}
+
+// Links are followed before a path is judged to lie inside a folder; ".."
+// and a folder whose name merely begins like the hotlap folder's lead out.
 TEST(ResolvesInside, FollowsLinksBeforeJudging) {
   fixtures::TempDir outside;
   outside.WriteFile("secret.gam", "x");
@@ -159,36 +446,66 @@ TEST(ResolvesInside, FollowsLinksBeforeJudging) {
   const std::string root = dir.MakeFolder("hotlap");
   dir.WriteFile("hotlap/A/Oval.trk", "x");
   dir.WriteFile("beside.trk", "x");
-  fs::create_symlink("../A/Oval.trk", root + "A/in.trk");
-  fs::create_symlink(outside.path() + "secret.gam", root + "A/out.gam");
-  fs::create_symlink("../../beside.trk", root + "A/up.trk");
-  fs::create_symlink(root + "nowhere", root + "A/dangling.jpg");
-  fs::create_directory_symlink(outside.path(), root + "B");
-  fs::create_directory_symlink("A", root + "C");
-  fs::create_directory_symlink(root, dir.path() + "hotlap-link");
+  dir.WriteFile("hotlap-beside/x.trk", "x");
+  const std::string a = root + "A" + platform::kPathSeparator;
 
-  const struct {
+  struct Case {
     std::string path;
     std::string folder;
     bool inside;
-  } cases[] = {
-      {root + "A/Oval.trk", root, true},
-      {root + "A/", root, true},
-      {root + "A/in.trk", root, true},
-      {root + "C/Oval.trk", root, true},
-      {root + "A/../A/Oval.trk", root, true},
-      {dir.path() + "hotlap-link/A/Oval.trk", root, true},  // the folder itself through a link
-      {root + "A/Oval.trk", dir.path() + "hotlap-link/", true},
-      {root + "A/out.gam", root, false},
-      {root + "A/up.trk", root, false},
-      {root + "A/../../beside.trk", root, false},
-      {root + "B/", root, false},
-      {root + "B/secret.gam", root, false},
-      {root + "A/dangling.jpg", root, false},
-      {root + "A/missing.trk", root, false},
-      {root, root, false},  // the folder is not inside itself
-      {root + "A/Oval.trk", dir.path() + "gone/", false},
   };
+  std::vector<Case> cases = {
+      {a + "Oval.trk", root, true},
+      {a, root, true},
+      {root + "A/../A/Oval.trk", root, true},
+      {root + "A/../../beside.trk", root, false},
+      {dir.path() + "hotlap-beside/x.trk", root, false},
+      {a + "missing.trk", root, false},
+      {root, root, false},  // the folder is not inside itself
+      {a + "Oval.trk", dir.path() + "gone/", false},
+  };
+  const bool links = MadeLink("../A/Oval.trk", a + "in.trk", false) &&
+                     MadeLink(outside.path() + "secret.gam", a + "out.gam", false) &&
+                     MadeLink("../../beside.trk", a + "up.trk", false) &&
+                     MadeLink(root + "nowhere", a + "dangling.jpg", false) &&
+                     MadeLink(outside.path(), root + "B", true) &&
+                     MadeLink("A", root + "C", true) &&
+                     MadeLink(root, dir.path() + "hotlap-link", true);
+#ifndef _WIN32
+  ASSERT_TRUE(links);
+#endif
+  // Under Wine no link is made, and these rows wait for a real Windows.
+  if (links) {
+    cases.insert(cases.end(), {
+        {a + "in.trk", root, true},
+        {root + "C/Oval.trk", root, true},
+        {dir.path() + "hotlap-link/A/Oval.trk", root, true},  // the folder itself through a link
+        {a + "Oval.trk", dir.path() + "hotlap-link/", true},
+        {a + "out.gam", root, false},
+        {a + "up.trk", root, false},
+        {root + "B/", root, false},
+        {root + "B/secret.gam", root, false},
+        {a + "dangling.jpg", root, false},
+    });
+  }
+#ifdef _WIN32
+  // Windows names have no case and take either separator: every spelling of
+  // a path inside is inside, every spelling of one outside is outside.
+  std::string upper = root;
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+  const std::string umlauts = dir.MakeFolder("\xC3\x84rger");  // Ärger
+  dir.WriteFile("\xC3\x84rger/x.trk", "x");
+  cases.insert(cases.end(), {
+      {upper + "a\\oVAL.TRK", root, true},
+      {a + "Oval.trk", upper, true},
+      {ForwardSlashed(a) + "Oval.trk", root, true},
+      {a + "Oval.trk", ForwardSlashed(root), true},
+      {dir.path() + "\xC3\xA4RGER\\x.trk", umlauts, true},  // äRGER
+      {upper + "..\\beside.trk", root, false},
+      {ForwardSlashed(root) + "A/../../beside.trk", upper, false},
+  });
+#endif
   for (const auto& c : cases) {
     EXPECT_EQ(platform::ResolvesInside(c.path, c.folder), c.inside) << c.path << " in " << c.folder;
   }
