@@ -1,0 +1,228 @@
+#!/usr/bin/env bash
+# Drives the Windows program in a real window the way an organiser does, under
+# Wine with xdotool on Xvfb, and checks what it leaves behind from outside:
+# the results text file and the chart against the Linux batch program's over
+# a copy of the same folder, the clipboard and the screen.
+#
+# usage: wine_window_test.sh <torvanic-hotlap-check.exe> <make-sample> <torvanic-hotlap-batch> <work folder>
+#
+# make-sample and torvanic-hotlap-batch are Linux programs. The Wine prefix
+# is $THC_WINEPREFIX when set (built there on first use, so that a CI run
+# builds it once), otherwise one under the work folder.
+set -euo pipefail
+
+program=$(realpath "$1")
+make_sample=$(realpath "$2")
+batch=$(realpath "$3")
+work=$4
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+
+rm -rf "$work"
+mkdir -p "$work"
+work=$(realpath "$work")
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "-- $*"; }
+
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wine" ] || fail "no $wine (Debian's wine64)"
+export WINEPREFIX=${THC_WINEPREFIX:-$work/wineprefix}
+export WINEDEBUG=-all
+# No Mono or Gecko: the program needs neither, and their installers would
+# ask with a window of their own.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine takes Linux file names in the locale's character set; the sample's
+# names are UTF-8.
+export LC_ALL=C.UTF-8
+
+# The organisers' own names: the program starts in, and the chooser is
+# answered with, a path with an accent; one entry folder is named with
+# accents as well.
+season="$work/Saison 2026 Jörg"
+"$make_sample" "$season" > /dev/null
+cp "$source_dir/sample/google_charts.txt" "$season/"
+hotlap="$season/hotlap"
+mv "$hotlap/JoergH" "$hotlap/Jörg Hähnel"
+# The batch program's copy, taken before the window writes anything.
+reference="$work/reference"
+mkdir -p "$reference"
+cp -r "$season" "$reference/"
+reference_hotlap="$reference/$(basename "$season")/hotlap"
+# Entry 1 is the first entry folder in byte order (the order of the window).
+first_entry=$(cd "$hotlap" && LC_ALL=C find . -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | LC_ALL=C sort | head -1)
+entries=$(find "$hotlap" -mindepth 1 -maxdepth 1 -type d | wc -l)
+[ "$entries" -ge 2 ] || fail "the sample folder has $entries entries"
+
+# Wine sees the Linux root as drive Z:.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+step "Wine prefix $WINEPREFIX"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  # The first start builds the prefix, about a minute; without a display,
+  # so that no window of it shows on ours.
+  started=$(date +%s)
+  DISPLAY= "$wine" wineboot --init > "$work/wineboot.log" 2>&1 ||
+    fail "wineboot: $(tail -5 "$work/wineboot.log")"
+  "$wineserver" -w
+  echo "   built in $(($(date +%s) - started)) s"
+fi
+# A Wine desktop process left from an earlier run would still serve the
+# clipboard on that run's display.
+"$wineserver" -k 2> /dev/null || true
+
+# A display of our own: Xvfb takes a free number itself and writes it to
+# fd 3 once it accepts clients.
+program_pid=
+xvfb_pid=
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2> /dev/null || true
+  # Every process of the prefix goes with this run's display; the test runs
+  # alone on its prefix.
+  "$wineserver" -k 2> /dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+xdpyinfo > /dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+
+settle() { sleep "${1:-1.5}"; }
+# Waits until no visible window matches the name pattern. Wine waits up to
+# two seconds for a window manager when it unmaps a window; there is none.
+wait_gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "$1" > /dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+pixel() {  # pixel <png> <x> <y>  ->  r,g,b
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+expect_pixel() {  # expect_pixel <png> <x> <y> <r,g,b> <what>
+  local got
+  got=$(pixel "$1" "$2" "$3")
+  [ "$got" = "$4" ] || fail "$5: pixel ($2, $3) is $got, expected $4"
+}
+
+step "start the program in $season"
+(cd "$season" && exec "$wine" "$program") > "$work/program.log" 2>&1 &
+program_pid=$!
+main=$(timeout 120 xdotool search --sync --onlyvisible --name '^Torvanic Hotlap Check$' | head -1) ||
+  fail "no main window: $(cat "$work/program.log")"
+settle 1
+
+# Without a window manager Wine keeps the frame to itself: the X window is
+# the client area alone, below the title bar Wine has room for. Measure it.
+geometry=$(xdotool getwindowgeometry "$main")
+ox=$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1/p')
+oy=$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\2/p')
+size=$(echo "$geometry" | sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/\1/p')
+[ "$size" = "1010x720" ] || fail "the main window's client area is $size"
+# The outer corner at (5, 5): the client area lies right and below it.
+[ "$ox" -ge 5 ] && [ "$oy" -gt 5 ] && [ "$ox" -lt 40 ] && [ "$oy" -lt 80 ] ||
+  fail "the client area is at ($ox, $oy)"
+echo "   client area at ($ox, $oy)"
+click() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 1; }
+click_step() { click 535 672; }    # StepButton at (510, 660), 50 x 24
+click_action() { click 745 672; }  # ActionButton at (720, 660), 50 x 24
+shot() { import -window root "$work/$1.png"; }
+
+step "Load: choose the hotlap folder, typed as a Windows path"
+click_step
+timeout 60 xdotool search --sync --onlyvisible --name '^Directory$' > /dev/null ||
+  fail "no folder chooser"
+settle 1
+shot chooser
+# The name box of the chooser has the focus when it opens.
+xdotool type --delay 20 "$(windows_path "$hotlap")"
+xdotool key Return
+wait_gone '^Directory$' || fail "the chooser did not take the folder"
+settle 2
+
+shot screen-entry1
+# Map view at (490, 5): the text band's background; settings view at (5, 570):
+# the panel colour; progress view at (490, 598): the bar's colours.
+expect_pixel "$work/screen-entry1.png" $((ox + 492)) $((oy + 558)) "0,100,150" "map text band"
+expect_pixel "$work/screen-entry1.png" $((ox + 7)) $((oy + 572)) "212,208,200" "settings panel"
+expect_pixel "$work/screen-entry1.png" $((ox + 491)) $((oy + 599)) "160,180,200" "progress bar"
+
+step "open the first entry's screenshot and click it away"
+click 240 180
+viewer=$(timeout 30 xdotool search --sync --onlyvisible --name '^Screen [0-9]+ x [0-9]+$' | head -1) ||
+  fail "no screenshot viewer"
+title=$(xdotool getwindowname "$viewer")
+geometry=$(xdotool getwindowgeometry "$viewer")
+size=$(echo "$geometry" | sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/\1/p')
+position=$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p')
+[ "$title" = "Screen ${size/x/ x }" ] || fail "viewer '$title' has the size $size"
+[ "$position" = "1,1" ] || fail "the viewer's picture is at ($position), not (1, 1)"
+xdotool mousemove 20 20 click 1
+wait_gone '^Screen [0-9]+ x [0-9]+$' || fail "the viewer is still open"
+
+step "Penalty on entry 1 ($first_entry), then Next through every entry"
+click_action
+settle 0.5
+for _ in $(seq 2 "$entries"); do
+  click_step
+  settle
+done
+shot screen-last-entry
+
+step "End"
+click_step
+settle 2
+name=$(ls "$hotlap" | sed -n 's/\.txt$//p' | head -1)
+report="$hotlap/$name.txt"
+chart="$hotlap/$name.png"
+[ -f "$report" ] || fail "no results text file in $hotlap"
+[ -f "$chart" ] || fail "no chart PNG in $hotlap"
+shot screen-end
+# The chart replaces the map at (490, 5): white background.
+expect_pixel "$work/screen-end.png" $((ox + 492)) $((oy + 8)) "255,255,255" "chart background"
+
+step "Google, then Clip"
+click_action
+settle 1
+click_action
+settle 1
+# Wine serves the clipboard to X11 while the program runs.
+clip=$(xclip -o -selection clipboard)
+case "$clip" in
+  h*chd=t:*) ;;
+  *) fail "clipboard holds '${clip:0:80}'" ;;
+esac
+[[ "$clip" != *$'\n'* ]] || fail "the clipboard text has line breaks"
+shot screen-clip
+
+step "quit"
+click_step
+for _ in $(seq 150); do kill -0 "$program_pid" 2> /dev/null || break; sleep 0.1; done
+if kill -0 "$program_pid" 2> /dev/null; then fail "the program did not end"; fi
+wait "$program_pid" || fail "the program ended with exit code $?"
+program_pid=
+
+step "the same folder through the Linux batch program"
+"$batch" --penalty "$first_entry" "$reference_hotlap" > "$work/batch-ranking.txt" 2> "$work/batch.log" ||
+  fail "the batch program failed: $(cat "$work/batch.log")"
+cmp "$reference_hotlap/$name.txt" "$report" ||
+  fail "the results text file differs from the batch program's (diff $reference_hotlap/$name.txt '$report')"
+# The chart: the same size, and the same bars, pixel for pixel. Only the
+# bars' pure blue is compared: the labels are drawn with whatever faces the
+# system has, which may differ from the Linux machine's.
+[ "$(identify -format %wx%h "$chart")" = "$(identify -format %wx%h "$reference_hotlap/$name.png")" ] ||
+  fail "the chart is $(identify -format %wx%h "$chart"), the batch program's $(identify -format %wx%h "$reference_hotlap/$name.png")"
+bars() { convert "$1" -fill black +opaque '#0000FF' -fill white -opaque '#0000FF' "$2"; }
+bars "$chart" "$work/bars-window.png"
+bars "$reference_hotlap/$name.png" "$work/bars-batch.png"
+blue=$(convert "$work/bars-window.png" -format '%[fx:int(mean*w*h+0.5)]' info:)
+[ "$blue" -gt 0 ] || fail "the chart has no bars"
+differing=$(compare -metric AE "$work/bars-window.png" "$work/bars-batch.png" null: 2>&1 || true)
+[ "$differing" = "0" ] || fail "$differing pixels of the bars differ from the batch program's chart"
+grep -q "chd=t:" <<< "$clip" || fail "no chart data on the clipboard"
+
+echo "PASS: Wine window test ($entries entries)"
