@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +16,8 @@
 #include "state/placeholder_image.h"
 #include "state/run_state.h"
 #include "entries/entries.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/raster.h"
 #include "platform/ui_headless.h"
 #include "testfiles/car_file_writer.h"
@@ -20,6 +26,28 @@
 #include "tests/fixtures/headless_run.h"
 
 namespace {
+
+#ifdef _WIN32
+// Another program's handle on a file that grants others no sharing at all:
+// the Windows way a file is listed and still cannot be opened.
+class HeldOpen {
+ public:
+  explicit HeldOpen(const std::string& path) {
+    const std::u16string wide = platform::NameUtf16(path);
+    h_ = ::CreateFileW(std::wstring(wide.begin(), wide.end()).c_str(), GENERIC_READ, 0, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  ~HeldOpen() {
+    if (held()) ::CloseHandle(h_);
+  }
+  HeldOpen(const HeldOpen&) = delete;
+  HeldOpen& operator=(const HeldOpen&) = delete;
+  bool held() const { return h_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE h_ = INVALID_HANDLE_VALUE;
+};
+#endif
 
 using Name = std::optional<std::string>;
 
@@ -88,7 +116,7 @@ TEST_F(EntryFilesTest, FilesAreFoundByTheEndsOfTheirNames) {
     EXPECT_EQ(run.s.TrackFileName, c.track);
     EXPECT_EQ(run.s.GameFileName, c.game);
     EXPECT_EQ(run.s.ScreenshotFileName, c.screenshot);
-    EXPECT_EQ(run.s.EntryFolderPath, run.dir.path() + "Anna/");
+    EXPECT_EQ(run.s.EntryFolderPath, run.dir.path() + "Anna" + platform::kPathSeparator);
   }
 }
 
@@ -126,7 +154,7 @@ TEST_F(EntryFilesTest, UnlistableEntryFolderGivesBothLinesAndPlaceholders) {
   EXPECT_EQ(ui::ShownImage(kScreenshotView), kPlaceholderImage);
   EXPECT_FALSE(s.TrackFileName || s.GameFileName || s.ScreenshotFileName);
   EXPECT_EQ(s.EntryCursor, 0);
-  EXPECT_EQ(s.EntryFolderPath, dir.path() + "gone/");
+  EXPECT_EQ(s.EntryFolderPath, dir.path() + "gone" + platform::kPathSeparator);
 }
 
 // The log starts anew with the single-space line; the names are absent and
@@ -167,14 +195,14 @@ TEST_F(EntryFilesTest, TrackFileIsReadIntoTrackDataOverTheEarlierOne) {
   UseEntries({"Anna", "Bob"});
 
   LoadNext();
-  EXPECT_EQ(s.DataFilePath, dir.path() + "Anna/Oval.trk");
+  EXPECT_EQ(s.DataFilePath, dir.path() + "Anna" + platform::kPathSeparator + "Oval.trk");
   EXPECT_EQ(s.DataLength, 5000);
   EXPECT_EQ(TrackBytes(5000), first);
   EXPECT_EQ(TrackData(s)[5000], 0);
 
   LoadNext();
   EXPECT_EQ(s.EntryCursor, 1);
-  EXPECT_EQ(s.DataFilePath, dir.path() + "Bob/oval.TRK");
+  EXPECT_EQ(s.DataFilePath, dir.path() + "Bob" + platform::kPathSeparator + "oval.TRK");
   EXPECT_EQ(s.DataLength, 1200);
   std::vector<std::uint8_t> expected = second;
   expected.insert(expected.end(), first.begin() + 1200, first.end());
@@ -188,7 +216,7 @@ TEST_F(EntryFilesTest, TrackFileIsReadIntoTrackDataOverTheEarlierOne) {
 TEST_F(EntryFilesTest, TrackFileThatCannotBeLoadedCountsAsMissing) {
   struct Case {
     const char* name;
-    std::size_t length;  // 0: a link to nowhere
+    std::size_t length;  // 0: a link to nowhere (on Windows: a file held without sharing)
     const char* reason;
   };
   const Case cases[] = {
@@ -201,12 +229,23 @@ TEST_F(EntryFilesTest, TrackFileThatCannotBeLoadedCountsAsMissing) {
     EntryRun run;
     const std::vector<std::uint8_t> earlier = fixtures::CarFileFill(3000, 31);
     run.dir.WriteFile("Anna/Oval.trk", earlier);
-    const std::string entry = run.dir.MakeFolder("Bob");
+    [[maybe_unused]] const std::string entry = run.dir.MakeFolder("Bob");
+#ifdef _WIN32
+    const std::size_t length = c.length > 0 ? c.length : 100;
+    const std::string file =
+        run.dir.WriteFile(std::string("Bob/") + c.name, std::vector<std::uint8_t>(length, 7));
+    std::optional<HeldOpen> other;
+    if (c.length == 0) {
+      other.emplace(file);
+      ASSERT_TRUE(other->held());
+    }
+#else
     if (c.length > 0) {
       run.dir.WriteFile(std::string("Bob/") + c.name, std::vector<std::uint8_t>(c.length, 7));
     } else {
       ASSERT_EQ(::symlink((entry + "nowhere").c_str(), (entry + c.name).c_str()), 0);
     }
+#endif
     run.UseEntries({"Anna", "Bob"});
     run.LoadNext();
     ui::ShowImage(kTrackMapView, kProgressImage);  // what Anna's map would be

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +14,8 @@
 #include "app/main_window.h"
 #include "state/run_state.h"
 #include "entries/entries.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/raster.h"
 #include "platform/ui_headless.h"
 #include "testfiles/car_file_writer.h"
@@ -17,6 +23,28 @@
 #include "tests/fixtures/headless_run.h"
 
 namespace {
+
+#ifdef _WIN32
+// Another program's handle on a file that grants others no sharing at all:
+// the Windows way a file is listed and still cannot be opened.
+class HeldOpen {
+ public:
+  explicit HeldOpen(const std::string& path) {
+    const std::u16string wide = platform::NameUtf16(path);
+    h_ = ::CreateFileW(std::wstring(wide.begin(), wide.end()).c_str(), GENERIC_READ, 0, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  ~HeldOpen() {
+    if (held()) ::CloseHandle(h_);
+  }
+  HeldOpen(const HeldOpen&) = delete;
+  HeldOpen& operator=(const HeldOpen&) = delete;
+  bool held() const { return h_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE h_ = INVALID_HANDLE_VALUE;
+};
+#endif
 
 // A fresh run over the headless UI with a folder to choose: one a test, or
 // one a table row.
@@ -89,7 +117,12 @@ TEST_F(HotlapFolderTest, EveryCarFileIsLoggedAndTheLastListedIsLoaded) {
 }
 
 TEST_F(HotlapFolderTest, CarFileThatCannotBeOpenedIsLoggedAndNotLoaded) {
+#ifdef _WIN32
+  const HeldOpen other(dir.WriteFile("Formula.car", fixtures::CarFileFill(100, 5)));
+  ASSERT_TRUE(other.held());
+#else
   ASSERT_EQ(::symlink((dir.path() + "nowhere").c_str(), (dir.path() + "Formula.car").c_str()), 0);
+#endif
   ChooseTemp();
   EXPECT_EQ(Log(), "Car: Formula.car\r\nno car!");
   EXPECT_FALSE(s.ReferenceCarLoaded);
@@ -120,17 +153,26 @@ TEST_F(HotlapFolderTest, CarFilesAreToldByTheirExtensionInAnyCase) {
   }
 }
 
+// Names are compared as bytes: UTF-8 names (as every name is on Windows)
+// after ASCII ones, whatever order the file system keeps.
 TEST_F(HotlapFolderTest, SubFoldersAreEntriesInByteOrderAndFilesAreNot) {
-  for (const char* name : {"bob", "Anna", "x.car", "Zoe Miller", "\xE9mile", "_team"}) {
-    dir.MakeFolder(name);
-  }
+  std::vector<std::string> names = {"bob", "Anna", "x.car", "Zoe Miller", "_team",
+                                    "\xC3\xA9mile",                                 // émile
+                                    "\xD0\x90\xD0\xBD\xD1\x8F",                     // Аня
+                                    "\xE5\xA4\xAA\xE9\x83\x8E"};                    // 太郎
+  std::vector<std::string> want = {"Anna",  "Zoe Miller", "_team",  "bob",
+                                   "x.car", names[5],     names[6], names[7]};
+#ifndef _WIN32
+  names.push_back("\xE9mile");  // Windows-1252 bytes, no UTF-8: only a POSIX name can be that
+  want.push_back("\xE9mile");
+#endif
+  for (const std::string& name : names) dir.MakeFolder(name);
   dir.WriteFile("notes.txt", "x");
   dir.WriteFile("Carl", "a file, not an entry");
 
   ChooseTemp();
 
-  EXPECT_EQ(s.EntryList, (std::vector<std::string>{"Anna", "Zoe Miller", "_team", "bob", "x.car",
-                                                   "\xE9mile"}));
+  EXPECT_EQ(s.EntryList, want);
   EXPECT_EQ(Log(), "no car!");  // the folder x.car is no car file
   EXPECT_FALSE(s.ReferenceCarLoaded);
 }
@@ -157,8 +199,8 @@ TEST_F(HotlapFolderTest, CancelledChooserAndUnlistableFolderLogNothing) {
   };
   const Case cases[] = {
       {"", ""},
-      {dir.path() + "missing", dir.path() + "missing/"},
-      {dir.WriteFile("plain-file", "x"), dir.path() + "plain-file/"},
+      {dir.path() + "missing", dir.path() + "missing" + platform::kPathSeparator},
+      {dir.WriteFile("plain-file", "x"), dir.path() + "plain-file" + platform::kPathSeparator},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);

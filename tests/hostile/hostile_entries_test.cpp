@@ -9,11 +9,16 @@
 // would stay inside FileBuffer.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <winioctl.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,6 +38,8 @@
 #include "app/main_window.h"
 #include "fuzz/harness.h"
 #include "platform/byte_view.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/raster.h"
 #include "platform/ui.h"
 #include "platform/ui_headless.h"
@@ -90,6 +98,49 @@ std::string GoodStaticLine(const std::string& file = "Oval.trk") {
   fixtures::WriteTrackFile(GoodTrack(), &o);
   return file + "  (static): " + Decimal(static_cast<long long>(o.recordBlock)) + " Bytes";
 }
+
+// The std::filesystem path of a UTF-8 path, on every system.
+fs::path U8Path(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+// Makes the file at `path` `length` bytes long without writing them. On
+// Windows the file is marked sparse first, or the system would reserve the
+// whole length on the disk.
+void ResizeSparse(const std::string& path, std::uintmax_t length) {
+#ifdef _WIN32
+  const std::u16string wide = platform::NameUtf16(path);
+  const HANDLE h = ::CreateFileW(std::wstring(wide.begin(), wide.end()).c_str(),
+                                 GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    DWORD returned = 0;
+    ::DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+    ::CloseHandle(h);
+  }
+#endif
+  fs::resize_file(U8Path(path), length);
+}
+
+#ifdef _WIN32
+// Another program's handle on a file, granting others only `share`: the
+// Windows way a file is listed and still cannot be read, or replaced.
+class HeldOpen {
+ public:
+  HeldOpen(const std::string& path, DWORD share) {
+    const std::u16string wide = platform::NameUtf16(path);
+    h_ = ::CreateFileW(std::wstring(wide.begin(), wide.end()).c_str(), GENERIC_READ, share,
+                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  ~HeldOpen() {
+    if (held()) ::CloseHandle(h_);
+  }
+  HeldOpen(const HeldOpen&) = delete;
+  HeldOpen& operator=(const HeldOpen&) = delete;
+  bool held() const { return h_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE h_ = INVALID_HANDLE_VALUE;
+};
+#endif
 
 Bytes Patched(Bytes b, std::size_t at, std::uint32_t v) {
   fixtures::Put32(b, at, v);
@@ -495,7 +546,7 @@ std::vector<HostileCase> Cases() {
   cases.push_back({"track, game, screenshot and reference car of 64 GiB each",
                    [](const auto& d) {
                      for (const char* name : {"A/big.trk", "A/big.gam", "A/big.jpg", "big.car"}) {
-                       fs::resize_file(d.WriteFile(name, GoodGame()), std::uintmax_t{64} << 30);
+                       ResizeSparse(d.WriteFile(name, GoodGame()), std::uintmax_t{64} << 30);
                      }
                    },
                    {"Car: big.car", "no car!"},
@@ -518,6 +569,10 @@ std::vector<HostileCase> Cases() {
                    [](const RunState&, const RunResult& r, const fixtures::TempDir&) {
                      EXPECT_EQ(r.mapViewShows[0], kPlaceholderImage);
                    }});
+  // Links and device files are POSIX things here: Wine makes no symbolic
+  // link and Windows has no /dev/zero. Its counterpart, a file another
+  // program holds, has a test of its own below.
+#ifndef _WIN32
   cases.push_back({"a dangling link named x.trk",
                    [](const auto& d) {
                      LayGoodEntry(d);
@@ -609,9 +664,13 @@ std::vector<HostileCase> Cases() {
                      }
                    }});
 
+#endif
+
   // --- names ---------------------------------------------------------------------------------
   // Spaces and bytes above 127 (Windows-1252 letters, no UTF-8) pass through
-  // to the log and name the report files.
+  // to the log and name the report files. Only a POSIX name can hold bytes
+  // that are no UTF-8.
+#ifndef _WIN32
   cases.push_back({"names with spaces and bytes above 127",
                    [](const auto& d) {
                      d.WriteFile("Wagen \xE4.car", ReferenceCar());
@@ -632,6 +691,36 @@ std::vector<HostileCase> Cases() {
                      const std::string report = fixtures::ReadText(d.path() + "Mon Circuit \xE9t\xE9.txt");
                      EXPECT_NE(report.find("1 - 4523 J\xF6rg Z"), std::string::npos);
                      EXPECT_TRUE(fs::is_regular_file(d.path() + "Mon Circuit \xE9t\xE9.png"));
+                   }});
+#endif
+  // UTF-8 names, as every name is on Windows and most are elsewhere: the log
+  // shows their Windows-1252 text ('?' for what it lacks), EntryList keeps
+  // the names, and the reports are named after the track file's very name.
+  // (A name ending in a space would lose it on Windows.)
+  cases.push_back({"names in UTF-8 with letters beyond Windows-1252",
+                   [](const auto& d) {
+                     d.WriteFile("\xD0\x9C\xD0\xB0\xD1\x88\xD0\xB8\xD0\xBD\xD0\xB0.car",  // Машина
+                                 ReferenceCar());
+                     const std::string entry = " Team \xC3\x84 \xE6\x9D\xB1\xE4\xBA\xAC";  // Ä 東京
+                     fixtures::TrackFilePlan t = GoodTrack();
+                     t.ghostDriver = "J\xF6rg Z";
+                     d.WriteFile(entry + "/\xD0\xA2\xD1\x80\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0 \xC3\xA9.trk",
+                                 Track(t));  // Трасса é
+                     d.WriteFile(entry + "/\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0.gam", GoodGame());  // ゲーム
+                     d.WriteFile(entry + "/Bild \xC3\xBC.jpg", Screenshot());
+                   },
+                   {"Car: ??????.car"},
+                   {GoodStaticLine("?????? \xE9.trk"), "1.: 4523 J\xF6rg Z", "Car 1:Car ok", "???.gam",
+                    kGoodGameLines[1]},
+                   {"no car!", "Screen fehlt"},
+                   [](const RunState& s, const RunResult& r, const fixtures::TempDir& d) {
+                     EXPECT_EQ(s.EntryList,
+                               std::vector<std::string>{" Team \xC3\x84 \xE6\x9D\xB1\xE4\xBA\xAC"});
+                     EXPECT_EQ(r.shotViewShows[0], kScreenshotImage);
+                     const std::string base = d.path() + "\xD0\xA2\xD1\x80\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0 \xC3\xA9";
+                     const std::string report = fixtures::ReadText(base + ".txt");
+                     EXPECT_NE(report.find("1 - 4523 J\xF6rg Z"), std::string::npos);
+                     EXPECT_TRUE(fs::is_regular_file(U8Path(base + ".png")));
                    }});
 
   // The ranking takes every "1.:" of the log, wherever it stands: a driver
@@ -741,6 +830,7 @@ TEST_F(HostileEntries, HotlapFolderRemovedBeforeEnd) {
   EXPECT_FALSE(fs::exists(dir.path()));
 }
 
+#ifndef _WIN32
 // The disk fills up at End: every write past the first 64 bytes of a file
 // fails (a file size limit, which root cannot ignore, stands in for a full
 // disk). The old reports stay whole, no temporary file is left, the run ends.
@@ -777,6 +867,8 @@ TEST_F(HostileEntries, ReportsThatCannotBeWrittenKeepTheOldOnesWhole) {
   }
 }
 
+#endif
+
 // An entry folder that is there at Load but gone at its turn cannot be
 // listed: it shows as an entry without files.
 TEST_F(HostileEntries, EntryFolderGoneBeforeItsTurn) {
@@ -795,6 +887,7 @@ TEST_F(HostileEntries, EntryFolderGoneBeforeItsTurn) {
   EXPECT_EQ(s.EntryNumber, kEndEntryNumber);
 }
 
+#ifndef _WIN32
 // A FIFO under a file's name blocks an open until a writer comes; the
 // program must refuse it unopened. Should it wait after all, a watchdog
 // writes to each FIFO after five seconds so the test fails instead of hanging.
@@ -838,5 +931,61 @@ TEST_F(HostileEntries, FifosUnderFileNamesDoNotBlock) {
   EXPECT_TRUE(HasNoLine(r.entryLogs[0], "Screen fehlt"));
   EXPECT_EQ(r.shotViewShows[0], kPlaceholderImage);
 }
+
+#endif
+
+#ifdef _WIN32
+// Files another program holds without sharing are listed and cannot be
+// opened: the Windows counterpart of links to nowhere. Each counts as a file
+// that cannot be opened, and the run goes on.
+TEST_F(HostileEntries, FilesHeldByAnotherProgramAreNotRead) {
+  fixtures::TempDir dir;
+  LayGoodEntry(dir, "A");
+  std::vector<std::unique_ptr<HeldOpen>> held;
+  for (const char* name : {"A/Oval.trk", "A/Oval.gam", "A/shot.jpg", "ref.car"}) {
+    held.push_back(std::make_unique<HeldOpen>(dir.path() + name, 0));
+    ASSERT_TRUE(held.back()->held()) << name;
+  }
+  const RunResult r = RunToEnd(s, dir.path());
+  held.clear();
+
+  EXPECT_EQ(s.EntryNumber, kEndEntryNumber);
+  EXPECT_TRUE(HasLinesInOrder(r.loadLog, {"Car: ref.car", "no car!"}));
+  ASSERT_EQ(r.entryLogs.size(), 1u);
+  EXPECT_TRUE(HasLinesInOrder(r.entryLogs[0],
+                              {" ", "Track fehlt in:", "A", "Track nicht lesbar: Oval.trk", kDashLine}));
+  EXPECT_TRUE(HasNoLine(r.entryLogs[0], "Oval.gam"));
+  EXPECT_TRUE(HasNoLine(r.entryLogs[0], "Screen fehlt"));
+  EXPECT_EQ(r.shotViewShows[0], kPlaceholderImage);
+}
+
+// The last run's reports are open in other programs that do not let them be
+// replaced (a viewer, an editor): the new reports cannot be written, the old
+// ones stay whole, no temporary file is left and the run ends. The Windows
+// counterpart of a full disk.
+TEST_F(HostileEntries, ReportsHeldOpenKeepTheOldOnesWhole) {
+  fixtures::TempDir dir;
+  LayGoodEntry(dir);
+  const std::string oldText = "the last run's report\r\n";
+  const Bytes oldChart = {0x89, 'P', 'N', 'G', 1, 2, 3};
+  dir.WriteFile("Oval.txt", oldText);
+  dir.WriteFile("Oval.png", oldChart);
+  const HeldOpen viewer(dir.path() + "Oval.png", FILE_SHARE_READ);
+  const HeldOpen editor(dir.path() + "Oval.txt", FILE_SHARE_READ | FILE_SHARE_WRITE);
+  ASSERT_TRUE(viewer.held() && editor.held());
+
+  const RunResult r = RunToEnd(s, dir.path());
+
+  EXPECT_EQ(s.EntryNumber, kEndEntryNumber);
+  EXPECT_NE(s.RunLog.find("1 - 4523 Max"), std::string::npos);
+  EXPECT_EQ(fixtures::ReadText(dir.path() + "Oval.txt"), oldText);
+  EXPECT_EQ(fixtures::ReadBytes(dir.path() + "Oval.png"), oldChart);
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(U8Path(dir.path()), ec)) {
+    EXPECT_NE(e.path().filename().string().rfind(".thc-write-", 0), 0u)
+        << "temporary file left: " << e.path();
+  }
+}
+#endif
 
 }  // namespace
