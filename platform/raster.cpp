@@ -57,37 +57,6 @@ bool DecodeFile(const std::string& path, int w, int h, Image& out) {
   return DecodeJpeg(bytes, file.size(), out);
 }
 
-// One axis of an area-averaging scale from `src` to `dst` samples, with
-// g = gcd(src, dst). In units of g/dst of a source sample, source sample s
-// spans [s*dst/g, (s+1)*dst/g) and output sample o spans [o*src/g, (o+1)*src/g):
-// the overlaps are whole numbers, and those of one output sample add up to
-// `unit` = src/g. Output sample o covers source samples first[o] onwards with
-// the overlaps weight[offset[o]] ... weight[offset[o + 1] - 1].
-struct AreaSpans {
-  std::vector<int> first;
-  std::vector<std::size_t> offset;  // dst + 1 entries
-  std::vector<std::uint64_t> weight;
-  std::uint64_t unit = 1;
-
-  AreaSpans(int src, int dst) : first(static_cast<std::size_t>(dst)), offset(1, 0) {
-    const int g = std::gcd(src, dst);
-    const std::int64_t srcUnits = src / g;
-    const std::int64_t dstUnits = dst / g;
-    unit = static_cast<std::uint64_t>(srcUnits);
-    for (int o = 0; o < dst; ++o) {
-      const std::int64_t lo = static_cast<std::int64_t>(o) * srcUnits;
-      const std::int64_t hi = lo + srcUnits;
-      first[static_cast<std::size_t>(o)] = static_cast<int>(lo / dstUnits);
-      for (std::int64_t s = lo / dstUnits; s < src && s * dstUnits < hi; ++s) {
-        const std::int64_t a = std::max(lo, s * dstUnits);
-        const std::int64_t b = std::min(hi, (s + 1) * dstUnits);
-        weight.push_back(static_cast<std::uint64_t>(b - a));
-      }
-      offset.push_back(weight.size());
-    }
-  }
-};
-
 // Step i of the line from (x1, y1) through `steps` steps of its major axis
 // lies at i along the major axis and at round(i × minor / major) along the
 // minor one, a half rounding away from the start: the offset is
@@ -162,11 +131,105 @@ void DrawLineSteps(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64
 }  // namespace
 
 namespace internal {
+
 DrawState& Drawing() { return State(); }
+
 Image* DrawTarget() {
   const int n = State().image;
   return n < 0 ? nullptr : FindMutable(n);
 }
+
+AreaSpans::AreaSpans(int src, int dst) : first(static_cast<std::size_t>(dst)), offset(1, 0) {
+  const int g = std::gcd(src, dst);
+  const std::int64_t srcUnits = src / g;
+  const std::int64_t dstUnits = dst / g;
+  unit = static_cast<std::uint32_t>(srcUnits);
+  for (int o = 0; o < dst; ++o) {
+    const std::int64_t lo = static_cast<std::int64_t>(o) * srcUnits;
+    const std::int64_t hi = lo + srcUnits;
+    first[static_cast<std::size_t>(o)] = static_cast<int>(lo / dstUnits);
+    for (std::int64_t s = lo / dstUnits; s < src && s * dstUnits < hi; ++s) {
+      const std::int64_t a = std::max(lo, s * dstUnits);
+      const std::int64_t b = std::min(hi, (s + 1) * dstUnits);
+      weight.push_back(static_cast<std::uint32_t>(b - a));
+    }
+    offset.push_back(weight.size());
+  }
+}
+
+void AreaAverager::Start(int srcWidth, int srcHeight, int w, int h, Image& out) {
+  xs_ = AreaSpans(srcWidth, w);
+  ys_ = AreaSpans(srcHeight, h);
+  out_ = &out;
+  row_ = 0;
+  output_ = 0;
+  across_.assign(static_cast<std::size_t>(w) * 3, 0);
+  box_.assign(static_cast<std::size_t>(w) * 3, 0);
+  out.width = w;
+  out.height = h;
+  out.rgb.assign(static_cast<std::size_t>(w) * h * 3, 0);
+  // The rounded quotient is (sum + area / 2) / area with a numerator n below
+  // 256 × area = 256 d. It is taken as (n × m) >> s with 2^s ≥ 256 d² and
+  // m = ceil(2^s / d) = (2^s + e) / d, 0 ≤ e < d: then
+  // n × m / 2^s = n / d + n e / (d 2^s) with n e < 256 d² ≤ 2^s, an excess
+  // below 1/d, which cannot carry n / d past the next whole number. The
+  // product stays below 256 × 2^s + 256 d, within 64 bits while s ≤ 55,
+  // which holds for d ≤ 2^23; a larger area (sides of thousands of pixels
+  // without a common factor) is divided plainly.
+  area_ = std::uint64_t{xs_.unit} * ys_.unit;
+  multiplier_ = 0;
+  shift_ = 0;
+  if (area_ <= (std::uint64_t{1} << 23)) {
+    while ((std::uint64_t{1} << shift_) < 256 * area_ * area_) ++shift_;
+    multiplier_ = ((std::uint64_t{1} << shift_) + area_ - 1) / area_;
+  }
+}
+
+void AreaAverager::AddRow(const std::uint8_t* rgb) {
+  const std::size_t w = xs_.first.size();
+  for (std::size_t ox = 0; ox < w; ++ox) {
+    const std::uint8_t* from = rgb + static_cast<std::size_t>(xs_.first[ox]) * 3;
+    std::uint32_t r = 0, g = 0, b = 0;
+    for (std::size_t k = xs_.offset[ox]; k < xs_.offset[ox + 1]; ++k, from += 3) {
+      r += from[0] * xs_.weight[k];
+      g += from[1] * xs_.weight[k];
+      b += from[2] * xs_.weight[k];
+    }
+    across_[3 * ox] = r;
+    across_[3 * ox + 1] = g;
+    across_[3 * ox + 2] = b;
+  }
+  // The output rows this source row overlaps, in order: an output row's
+  // source rows follow each other, and the next output row starts at or
+  // after the last of them, so one row of sums is built at a time.
+  const std::size_t samples = across_.size();
+  const int h = static_cast<int>(ys_.first.size());
+  while (output_ < h && ys_.first[static_cast<std::size_t>(output_)] <= row_) {
+    const std::size_t o = static_cast<std::size_t>(output_);
+    const int k = row_ - ys_.first[o];
+    const std::uint64_t wy = ys_.weight[ys_.offset[o] + static_cast<std::size_t>(k)];
+    if (k == 0) {
+      for (std::size_t i = 0; i < samples; ++i) box_[i] = wy * across_[i];
+    } else {
+      for (std::size_t i = 0; i < samples; ++i) box_[i] += wy * across_[i];
+    }
+    if (ys_.offset[o] + static_cast<std::size_t>(k) + 1 < ys_.offset[o + 1]) break;
+    std::uint8_t* to = out_->rgb.data() + o * samples;
+    const std::uint64_t half = area_ / 2;
+    if (multiplier_ != 0) {
+      for (std::size_t i = 0; i < samples; ++i) {
+        to[i] = static_cast<std::uint8_t>(((box_[i] + half) * multiplier_) >> shift_);
+      }
+    } else {
+      for (std::size_t i = 0; i < samples; ++i) {
+        to[i] = static_cast<std::uint8_t>((box_[i] + half) / area_);
+      }
+    }
+    ++output_;
+  }
+  ++row_;
+}
+
 }  // namespace internal
 
 // --- numbered images ---------------------------------------------------------
@@ -252,9 +315,6 @@ void DeleteAllImages() {
   State() = internal::DrawState{};
 }
 
-// Each output sample sums its source box's samples, each weighted by its
-// overlap wx × wy, and divides by the box's area xs.unit × ys.unit, rounding
-// to nearest (halves up). The sums stay below 256 × area ≤ 256 × 2^28.
 Image ResizeAreaAverage(const Image& in, int w, int h) {
   Image out;
   if (!ValidSize(w, h) || in.width < 1 || in.height < 1 ||
@@ -262,34 +322,11 @@ Image ResizeAreaAverage(const Image& in, int w, int h) {
     return out;
   }
   if (in.width == w && in.height == h) return in;
-  const AreaSpans xs(in.width, w);
-  const AreaSpans ys(in.height, h);
-  const std::uint64_t area = xs.unit * ys.unit;
-  const std::size_t inStride = static_cast<std::size_t>(in.width) * 3;
-  out.width = w;
-  out.height = h;
-  out.rgb.resize(static_cast<std::size_t>(w) * h * 3);
-  // One output row's source rows, summed with their vertical overlaps.
-  std::vector<std::uint64_t> column(inStride);
-  std::uint8_t* to = out.rgb.data();
-  for (std::size_t oy = 0; oy < static_cast<std::size_t>(h); ++oy) {
-    std::fill(column.begin(), column.end(), 0);
-    const std::uint8_t* row = in.rgb.data() + static_cast<std::size_t>(ys.first[oy]) * inStride;
-    for (std::size_t k = ys.offset[oy]; k < ys.offset[oy + 1]; ++k, row += inStride) {
-      for (std::size_t i = 0; i < inStride; ++i) column[i] += row[i] * ys.weight[k];
-    }
-    for (std::size_t ox = 0; ox < static_cast<std::size_t>(w); ++ox) {
-      const std::uint64_t* from = column.data() + static_cast<std::size_t>(xs.first[ox]) * 3;
-      std::uint64_t r = area / 2, g = area / 2, b = area / 2;
-      for (std::size_t k = xs.offset[ox]; k < xs.offset[ox + 1]; ++k, from += 3) {
-        r += from[0] * xs.weight[k];
-        g += from[1] * xs.weight[k];
-        b += from[2] * xs.weight[k];
-      }
-      *to++ = static_cast<std::uint8_t>(r / area);
-      *to++ = static_cast<std::uint8_t>(g / area);
-      *to++ = static_cast<std::uint8_t>(b / area);
-    }
+  internal::AreaAverager averager;
+  averager.Start(in.width, in.height, w, h, out);
+  const std::size_t stride = static_cast<std::size_t>(in.width) * 3;
+  for (std::size_t y = 0; y < static_cast<std::size_t>(in.height); ++y) {
+    averager.AddRow(in.rgb.data() + y * stride);
   }
   return out;
 }

@@ -1,9 +1,11 @@
-// Shared between the raster and text files of this folder only: the drawing
-// state of the image being drawn on.
+// Shared between the raster, text and JPEG files of this folder only: the
+// drawing state of the image being drawn on, and the area average fed one
+// source row at a time.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/raster.h"
 
@@ -28,5 +30,51 @@ inline void PutPixel(Image& im, int x, int y, Colour c) {
   p[1] = static_cast<std::uint8_t>(GreenOf(c));
   p[2] = static_cast<std::uint8_t>(BlueOf(c));
 }
+
+// One axis of an area-averaging scale from `src` to `dst` samples, with
+// g = gcd(src, dst). In units of g/dst of a source sample, source sample s
+// spans [s*dst/g, (s+1)*dst/g) and output sample o spans [o*src/g, (o+1)*src/g):
+// the overlaps are whole numbers, and those of one output sample add up to
+// `unit` = src/g. Output sample o covers source samples first[o] onwards with
+// the overlaps weight[offset[o]] ... weight[offset[o + 1] - 1].
+struct AreaSpans {
+  std::vector<int> first;
+  std::vector<std::size_t> offset;  // dst + 1 entries
+  std::vector<std::uint32_t> weight;
+  std::uint32_t unit = 1;
+
+  AreaSpans() = default;
+  AreaSpans(int src, int dst);
+};
+
+// Area-averaging scale of a srcWidth × srcHeight picture to w × h, fed with
+// the source rows in order from the top. Each output sample sums its source
+// box's samples, each weighted by its overlap wx × wy, and divides by the
+// box's area, rounding to nearest (halves up). A source row is first summed
+// across into the w output columns; the output row being built adds those
+// sums with the row's vertical overlap and is written into the picture once
+// its last source row has come.
+class AreaAverager {
+ public:
+  // Sizes `out` to w × h (its samples written as their rows finish). Sizes
+  // must be valid image sides. May throw std::bad_alloc.
+  void Start(int srcWidth, int srcHeight, int w, int h, Image& out);
+  // The next source row: srcWidth samples of r, g, b.
+  void AddRow(const std::uint8_t* rgb);
+
+ private:
+  AreaSpans xs_, ys_;
+  Image* out_ = nullptr;
+  int row_ = 0;     // the next source row
+  int output_ = 0;  // the output row being built
+  // Sums across (< 256 × xs.unit ≤ 2^22) and over the box (< 256 × area ≤
+  // 2^36), w × 3 of each.
+  std::vector<std::uint32_t> across_;
+  std::vector<std::uint64_t> box_;
+  // Dividing by the area: see Start.
+  std::uint64_t area_ = 1;
+  std::uint64_t multiplier_ = 0;  // 0: divide plainly
+  int shift_ = 0;
+};
 
 }  // namespace platform::internal
