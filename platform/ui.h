@@ -1,11 +1,14 @@
 // The user-interface layer: free functions over numbered windows, controls and
-// one event queue. Two implementations exist and one is chosen at link time:
-// ui_qt.cpp (Qt 6 Widgets, the program) and ui_headless.cpp (in-memory, the
-// tests; see ui_headless.h for its scripting functions).
+// one event queue. Three implementations exist and one is chosen at link time:
+// ui_qt.cpp (Qt 6 Widgets, the program on Linux), ui_win32.cpp (the Win32
+// API, the program on Windows) and ui_headless.cpp (in-memory, the tests; see
+// ui_headless.h for its scripting functions).
 //
-// Texts cross this layer as 8-bit strings; the Qt backend shows them as
-// Windows-1252 and converts edits back losslessly. A multi-line editor's text
-// is its lines joined by CR LF, with no line break after the last line.
+// Texts cross this layer as 8-bit strings; the Qt and Win32 backends show
+// them as Windows-1252 and convert edits back losslessly. A multi-line
+// editor's text is its lines joined by CR LF, with no line break after the
+// last line. Paths (the folder chooser's) are names, not texts: they cross
+// in the program's form of a name (platform/codepage.h).
 //
 // Creating a window or control under a number in use replaces the old one.
 // Operations on a number that does not exist do nothing (queries return
@@ -40,7 +43,8 @@ struct Rect {
 };
 
 // Makes the layer ready. The Qt backend creates the application object from
-// argc/argv; the headless one resets its state.
+// argc/argv; the Win32 one makes the process DPI-aware and registers its
+// window classes; the headless one resets its state.
 bool Init(int& argc, char** argv);
 void Shutdown();
 

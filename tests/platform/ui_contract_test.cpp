@@ -1,7 +1,8 @@
 // What every backend of ui.h does alike. This file is built into the test
-// program of each backend (headless and Qt), so the two cannot drift apart;
-// what only one backend has (scripted events, real widgets) is tested beside
-// it in ui_headless_test.cpp and ui_qt_test.cpp.
+// program of each backend (headless, Qt and Win32), so they cannot drift
+// apart; what only one backend has (scripted events, real widgets, real
+// windows) is tested beside it in ui_headless_test.cpp, ui_qt_test.cpp and
+// ui_win32_test.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
