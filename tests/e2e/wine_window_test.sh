@@ -207,7 +207,11 @@ wait "$program_pid" || fail "the program ended with exit code $?"
 program_pid=
 
 step "the same folder through the Linux batch program"
-"$batch" --penalty "$first_entry" "$reference_hotlap" > "$work/batch-ranking.txt" 2> "$work/batch.log" ||
+# From its season folder, as the window ran: the chart request's template
+# is read from the working directory.
+(cd "$reference_hotlap/.." &&
+  "$batch" --penalty "$first_entry" --json "$work/summary.json" hotlap) \
+  > "$work/batch-ranking.txt" 2> "$work/batch.log" ||
   fail "the batch program failed: $(cat "$work/batch.log")"
 cmp "$reference_hotlap/$name.txt" "$report" ||
   fail "the results text file differs from the batch program's (diff $reference_hotlap/$name.txt '$report')"
@@ -223,6 +227,11 @@ blue=$(convert "$work/bars-window.png" -format '%[fx:int(mean*w*h+0.5)]' info:)
 [ "$blue" -gt 0 ] || fail "the chart has no bars"
 differing=$(compare -metric AE "$work/bars-window.png" "$work/bars-batch.png" null: 2>&1 || true)
 [ "$differing" = "0" ] || fail "$differing pixels of the bars differ from the batch program's chart"
-grep -q "chd=t:" <<< "$clip" || fail "no chart data on the clipboard"
+# The clipboard as X11 programs read it (UTF-8) against the batch program's
+# chart request (UTF-8 in its JSON summary; the request holds no character
+# JSON would escape).
+request=$(sed -n 's/^  "chartRequest": "\(.*\)",\{0,1\}$/\1/p' "$work/summary.json")
+[ -n "$request" ] || fail "the batch program made no chart request"
+[ "$clip" = "$request" ] || fail "the clipboard holds '$clip', the batch program's request is '$request'"
 
 echo "PASS: Wine window test ($entries entries)"
