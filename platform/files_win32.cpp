@@ -168,9 +168,11 @@ bool WriteFully(HANDLE h, const std::uint8_t* bytes, std::size_t size) {
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out) {
   out.clear();
   if (HasNul(folder)) return false;
-  // "" means the working directory, as a relative pattern does.
+  // "" means the working directory, as a relative pattern does; so does
+  // "C:", the working directory of that drive.
   std::wstring pattern = Wide(folder);
-  if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') {
+  if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/' &&
+      pattern.back() != L':') {
     pattern.push_back(L'\\');
   }
   const std::wstring prefix = pattern;
@@ -401,7 +403,7 @@ bool ResolvesInside(const std::string& path, const std::string& folder) {
   if (root.back() != L'\\') root.push_back(L'\\');
   if (target.size() <= root.size()) return false;
   if (root.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
-  // Names differ only in case are one name to Windows; the system's own
+  // Names that differ only in case are one name to Windows; the system's own
   // ordinal upper-casing decides, as it does for the file system.
   const int n = static_cast<int>(root.size());
   return ::CompareStringOrdinal(root.data(), n, target.data(), n, TRUE) == CSTR_EQUAL;

@@ -222,6 +222,28 @@ TEST(ListFolder, EmptyFolderGivesNoEntries) {
   EXPECT_TRUE(entries.empty());
 }
 
+// An empty folder path is the working directory (on Windows a bare drive,
+// "C:", is that drive's working directory).
+TEST(ListFolder, EmptyPathListsTheWorkingDirectory) {
+  fixtures::TempDir dir;
+  dir.WriteFile("here.trk", "x");
+  struct WorkingDirectoryBack {
+    ~WorkingDirectoryBack() { fs::current_path(before); }
+    fs::path before = fs::current_path();
+  } back;
+  fs::current_path(Native(dir.path()));
+  std::vector<std::string> folders = {""};
+#ifdef _WIN32
+  folders.push_back(dir.path().substr(0, 2));
+#endif
+  for (const std::string& folder : folders) {
+    std::vector<platform::FolderEntry> entries;
+    ASSERT_TRUE(platform::ListFolder(folder, entries)) << folder;
+    ASSERT_EQ(entries.size(), 1u) << folder;
+    EXPECT_EQ(entries[0].name, "here.trk");
+  }
+}
+
 TEST(ListFolder, FailsOnWhatIsNotAListableFolder) {
   fixtures::TempDir dir;
   const std::string file = dir.WriteFile("file.txt", "x");
