@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <cstring>
 
+#include "platform/byte_search.h"
 #include "platform/codepage.h"
 #include "platform/ui.h"
 #include "track/track.h"
@@ -52,12 +52,13 @@ bool GhostCarInReference(const RunState& s, const ByteView& v, std::int64_t bloc
   if (carLength < kCarBlockSize) return false;
   const std::uint8_t* block = v.data + blockOffset;
   const std::uint8_t* car = CarBuffer(s);
-  // memmem (a two-way search in glibc) compares a small multiple of CarLength
-  // bytes whatever the bytes are. A scan that compares from the block's end
-  // (Boyer-Moore-Horspool) is quadratic here: a block of one odd byte and
-  // 1,343 equal ones against a car file of those equal bytes matches 1,343
-  // bytes at every position before it fails, about 130 million comparisons.
-  return memmem(car, static_cast<std::size_t>(carLength), block, kCarBlockSize) != nullptr;
+  // The search stays linear whatever the bytes are. A scan that compares from
+  // the block's end with the bad-character rule alone (Horspool) is
+  // quadratic here: a block of one odd byte and 1,343 equal ones against a
+  // car file of those equal bytes matches 1,343 bytes at every position
+  // before it fails, about 130 million comparisons.
+  return platform::FindBytes(car, static_cast<std::size_t>(carLength), block, kCarBlockSize) !=
+         nullptr;
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -175,14 +178,23 @@ TEST_F(WriteResultsReportTest, UnwritableTargetLeavesTheFolderAlone) {
   EXPECT_EQ(run.s.ResultList, std::vector<std::string>{"4523 Alice"});
 }
 
-// A write that fails half-way (here: the process may not make a file larger
-// than a few bytes, which binds root as well) must keep the previous report
-// whole and leave no temporary file behind.
+// A write that fails (on Linux half-way: the process may not make a file
+// larger than a few bytes, which binds root as well; on Windows at the
+// replace: another program holds the report open, as a viewer does) must
+// keep the previous report whole and leave no temporary file behind.
 TEST_F(WriteResultsReportTest, FailedWriteKeepsThePreviousReport) {
   const std::string old = "1 - 4400 Old\r\n";
   hotlap.WriteFile("Oval.txt", old);
   s.RunLog = "1.: 4523 Alice\r\n" + std::string(4096, '.') + "\r\n";
 
+#ifdef _WIN32
+  {
+    // The C library opens files without sharing their deletion.
+    std::ifstream holder(hotlap.path() + "Oval.txt", std::ios::binary);
+    ASSERT_TRUE(holder.is_open());
+    WriteResultsReport(s);
+  }
+#else
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
   rlimit small = saved;
@@ -192,6 +204,7 @@ TEST_F(WriteResultsReportTest, FailedWriteKeepsThePreviousReport) {
   WriteResultsReport(s);
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousHandler);
+#endif
 
   EXPECT_EQ(fixtures::ReadText(hotlap.path() + "Oval.txt"), old);
   EXPECT_EQ(NamesIn(hotlap.path()), std::vector<std::string>{"Oval.txt"});
