@@ -15,6 +15,7 @@
 #include <jerror.h>  // after jpeglib.h, which it needs
 
 #include "platform/raster.h"
+#include "platform/raster_internal.h"
 
 namespace platform {
 
@@ -120,15 +121,25 @@ void SetReduction(jpeg_decompress_struct& cinfo, int minWidth, int minHeight) {
   jpeg_calc_output_dimensions(&cinfo);
 }
 
-// The whole libjpeg run, writing the picture's RGB rows into `out`. The
-// picture grows band by band, so a lying header over a few bytes of data
-// fails before more than kInitialPictureBytes is ever taken. Every object
-// libjpeg touches lives in `d`, `out` and `cmykRows` (owned by the caller),
-// and this frame holds no C++ object with a destructor, so the jump back out
-// of libjpeg's frames leaves nothing behind; the loop's variables are not
-// used after a jump.
+// Where the decoded rows go: into the picture itself, grown band by band so
+// that a lying header over a few bytes of data fails before more than
+// kInitialPictureBytes is ever taken; or, with `averager`, into an area
+// average to w × h, through `band`. CMYK rows always come through `band`
+// and are converted into RGB, into the picture or into `rgbRow`.
+struct Rows {
+  Image* picture = nullptr;
+  internal::AreaAverager* averager = nullptr;
+  int w = 0, h = 0;  // the averager's output size
+  std::vector<JSAMPLE> band;
+  std::vector<std::uint8_t> rgbRow;
+};
+
+// The whole libjpeg run. Every object libjpeg touches lives in `d` and
+// `rows` (owned by the caller), and this frame holds no C++ object with a
+// destructor, so the jump back out of libjpeg's frames leaves nothing
+// behind; the loop's variables are not used after a jump.
 bool Decode(Decoder& d, const std::uint8_t* bytes, std::size_t size, int minWidth, int minHeight,
-            Image& out, std::vector<JSAMPLE>& cmykRows) {
+            Rows& rows) {
   InstallErrorHandlers(d);
   if (setjmp(d.jump)) {
     jpeg_destroy_decompress(&d.cinfo);
@@ -170,15 +181,22 @@ bool Decode(Decoder& d, const std::uint8_t* bytes, std::size_t size, int minWidt
     jpeg_destroy_decompress(&d.cinfo);
     return false;
   }
-  // Rows come in bands of up to kBandRows per call; 3-component rows go
-  // straight into the picture, 4-component ones through cmykRows.
+  // Rows come in bands of up to kBandRows per call.
   const std::size_t stride = static_cast<std::size_t>(width) * 3;
-  out.width = width;
-  out.height = height;
+  const std::size_t bandStride = static_cast<std::size_t>(width) * components;
+  Image* const picture = rows.picture;
   try {
-    out.rgb.clear();
-    out.rgb.reserve(std::min(stride * static_cast<std::size_t>(height), kInitialPictureBytes));
-    if (components == 4) cmykRows.resize(static_cast<std::size_t>(width) * 4 * kBandRows);
+    if (rows.averager != nullptr) {
+      rows.averager->Start(width, height, rows.w, rows.h, *picture);
+      if (components == 4) rows.rgbRow.resize(stride);
+    } else {
+      picture->width = width;
+      picture->height = height;
+      picture->rgb.clear();
+      picture->rgb.reserve(
+          std::min(stride * static_cast<std::size_t>(height), kInitialPictureBytes));
+    }
+    if (rows.averager != nullptr || components == 4) rows.band.resize(bandStride * kBandRows);
   } catch (const std::bad_alloc&) {
     jpeg_destroy_decompress(&d.cinfo);
     return false;
@@ -186,17 +204,22 @@ bool Decode(Decoder& d, const std::uint8_t* bytes, std::size_t size, int minWidt
   while (d.cinfo.output_scanline < d.cinfo.output_height) {
     const int row = static_cast<int>(d.cinfo.output_scanline);
     const int band = std::min(kBandRows, height - row);
-    try {
-      out.rgb.resize(static_cast<std::size_t>(row + band) * stride);
-    } catch (const std::bad_alloc&) {
-      jpeg_destroy_decompress(&d.cinfo);
-      return false;
+    std::uint8_t* first = nullptr;
+    if (rows.averager == nullptr) {
+      try {
+        picture->rgb.resize(static_cast<std::size_t>(row + band) * stride);
+      } catch (const std::bad_alloc&) {
+        jpeg_destroy_decompress(&d.cinfo);
+        return false;
+      }
+      first = picture->rgb.data() + static_cast<std::size_t>(row) * stride;
     }
-    std::uint8_t* first = out.rgb.data() + static_cast<std::size_t>(row) * stride;
+    // Straight into the picture where its rows need no conversion.
+    const bool direct = first != nullptr && components == 3;
     JSAMPROW lines[kBandRows];
     for (int i = 0; i < band; ++i) {
-      lines[i] = components == 3 ? first + static_cast<std::size_t>(i) * stride
-                                 : cmykRows.data() + static_cast<std::size_t>(i) * width * 4;
+      lines[i] = direct ? first + static_cast<std::size_t>(i) * stride
+                        : rows.band.data() + static_cast<std::size_t>(i) * bandStride;
     }
     const int got = static_cast<int>(
         jpeg_read_scanlines(&d.cinfo, lines, static_cast<JDIMENSION>(band)));
@@ -204,26 +227,38 @@ bool Decode(Decoder& d, const std::uint8_t* bytes, std::size_t size, int minWidt
       jpeg_destroy_decompress(&d.cinfo);
       return false;
     }
-    if (components == 4) {
-      for (int i = 0; i < got; ++i) {
+    for (int i = 0; i < got && !direct; ++i) {
+      if (rows.averager == nullptr) {
         StoreRow(lines[i], invertedCmyk, width, first + static_cast<std::size_t>(i) * stride);
+      } else if (components == 4) {
+        StoreRow(lines[i], invertedCmyk, width, rows.rgbRow.data());
+        rows.averager->AddRow(rows.rgbRow.data());
+      } else {
+        rows.averager->AddRow(lines[i]);
       }
     }
     // Rows not delivered yet are read into their place by the next call.
-    out.rgb.resize(static_cast<std::size_t>(row + got) * stride);
+    if (first != nullptr) picture->rgb.resize(static_cast<std::size_t>(row + got) * stride);
   }
   jpeg_finish_decompress(&d.cinfo);
   jpeg_destroy_decompress(&d.cinfo);
   return true;
 }
 
+// Decodes at the strongest reduction covering minWidth × minHeight (none
+// when those are not positive); with `averager`, the rows are area-averaged
+// to minWidth × minHeight on their way.
 bool DecodeAt(const std::uint8_t* bytes, std::size_t size, int minWidth, int minHeight,
-              Image& out) {
+              internal::AreaAverager* averager, Image& out) {
   if (bytes == nullptr || size == 0) return false;
   Decoder d{};
-  std::vector<JSAMPLE> cmykRows;
   Image picture;
-  if (!Decode(d, bytes, size, minWidth, minHeight, picture, cmykRows)) return false;
+  Rows rows;
+  rows.picture = &picture;
+  rows.averager = averager;
+  rows.w = minWidth;
+  rows.h = minHeight;
+  if (!Decode(d, bytes, size, minWidth, minHeight, rows)) return false;
   out = std::move(picture);
   return true;
 }
@@ -231,23 +266,19 @@ bool DecodeAt(const std::uint8_t* bytes, std::size_t size, int minWidth, int min
 }  // namespace
 
 bool DecodeJpeg(const std::uint8_t* bytes, std::size_t size, Image& out) {
-  return DecodeAt(bytes, size, 0, 0, out);
+  return DecodeAt(bytes, size, 0, 0, nullptr, out);
 }
 
 bool DecodeJpegReduced(const std::uint8_t* bytes, std::size_t size, int minWidth, int minHeight,
                        Image& out) {
   if (minWidth < 1 || minHeight < 1) return DecodeJpeg(bytes, size, out);
-  return DecodeAt(bytes, size, minWidth, minHeight, out);
+  return DecodeAt(bytes, size, minWidth, minHeight, nullptr, out);
 }
 
 bool DecodeJpegScaled(const std::uint8_t* bytes, std::size_t size, int w, int h, Image& out) {
   if (w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide) return false;
-  Image reduced;
-  if (!DecodeJpegReduced(bytes, size, w, h, reduced)) return false;
-  Image scaled = ResizeAreaAverage(reduced, w, h);
-  if (scaled.width != w || scaled.height != h) return false;
-  out = std::move(scaled);
-  return true;
+  internal::AreaAverager averager;
+  return DecodeAt(bytes, size, w, h, &averager, out);
 }
 
 }  // namespace platform

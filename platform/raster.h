@@ -50,7 +50,8 @@ bool DecodeJpeg(const std::uint8_t* bytes, std::size_t size, Image& out);
 // minWidth × minHeight (the result is at least that large, or full size).
 bool DecodeJpegReduced(const std::uint8_t* bytes, std::size_t size, int minWidth, int minHeight,
                        Image& out);
-// DecodeJpegReduced(w, h) followed by ResizeAreaAverage to w × h.
+// DecodeJpegReduced(w, h) followed by ResizeAreaAverage to w × h; the rows
+// are averaged as they are decoded.
 bool DecodeJpegScaled(const std::uint8_t* bytes, std::size_t size, int w, int h, Image& out);
 // Area-averaging scale of `in` to w × h.
 Image ResizeAreaAverage(const Image& in, int w, int h);
