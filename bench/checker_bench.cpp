@@ -256,6 +256,25 @@ void HeavyScreenshotPart(benchmark::State& st) {
   st.SetLabel(ok ? "LoadImageResized to 480x360" : "INCOMPLETE: no 480x360 picture");
 }
 
+// The area average alone, 720 × 405 to 480 × 360, on the 3/8 decode of the
+// same screenshot (LoadImageResized averages the rows as libjpeg hands them
+// out; this is the same arithmetic on a picture already in memory).
+void HeavyScreenshotAverage(benchmark::State& st) {
+  platform::Image reduced;
+  if (!platform::DecodeJpegReduced(g_inputs->heavyJpeg.data(), g_inputs->heavyJpeg.size(), 480,
+                                   360, reduced)) {
+    st.SkipWithError("the 3/8 decode failed");
+    return;
+  }
+  platform::Image scaled;
+  for (auto _ : st) {
+    scaled = platform::ResizeAreaAverage(reduced, 480, 360);
+    benchmark::DoNotOptimize(scaled.rgb.data());
+  }
+  st.SetLabel(std::to_string(reduced.width) + "x" + std::to_string(reduced.height) +
+              " to 480x360");
+}
+
 // libjpeg alone at scale_num/8: 8 is the floor of the screenshot part; the
 // reduced scales show what each reduction saves (entropy decoding, the same
 // at every scale, stays; 1/8 is nearly nothing else).
@@ -452,6 +471,9 @@ void Register() {
         ->UseRealTime();
   }
   benchmark::RegisterBenchmark("heavy_entry/screenshot_part", HeavyScreenshotPart)
+      ->Unit(kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("heavy_entry/screenshot_step/average", HeavyScreenshotAverage)
       ->Unit(kMillisecond)
       ->UseRealTime();
   benchmark::RegisterBenchmark("floor/jpeg_full_decode", LibjpegDecode, 8u)

@@ -185,44 +185,55 @@ void AreaAverager::Start(int srcWidth, int srcHeight, int w, int h, Image& out) 
   }
 }
 
+// The loops work on local copies of the members: their stores (bytes and
+// sums) could otherwise alias the members and force them to be reloaded at
+// every sample.
 void AreaAverager::AddRow(const std::uint8_t* rgb) {
   const std::size_t w = xs_.first.size();
+  const int* firstX = xs_.first.data();
+  const std::size_t* offsetX = xs_.offset.data();
+  const std::uint32_t* weightX = xs_.weight.data();
+  std::uint32_t* across = across_.data();
   for (std::size_t ox = 0; ox < w; ++ox) {
-    const std::uint8_t* from = rgb + static_cast<std::size_t>(xs_.first[ox]) * 3;
+    const std::uint8_t* from = rgb + static_cast<std::size_t>(firstX[ox]) * 3;
     std::uint32_t r = 0, g = 0, b = 0;
-    for (std::size_t k = xs_.offset[ox]; k < xs_.offset[ox + 1]; ++k, from += 3) {
-      r += from[0] * xs_.weight[k];
-      g += from[1] * xs_.weight[k];
-      b += from[2] * xs_.weight[k];
+    for (std::size_t k = offsetX[ox]; k < offsetX[ox + 1]; ++k, from += 3) {
+      r += from[0] * weightX[k];
+      g += from[1] * weightX[k];
+      b += from[2] * weightX[k];
     }
-    across_[3 * ox] = r;
-    across_[3 * ox + 1] = g;
-    across_[3 * ox + 2] = b;
+    across[3 * ox] = r;
+    across[3 * ox + 1] = g;
+    across[3 * ox + 2] = b;
   }
   // The output rows this source row overlaps, in order: an output row's
   // source rows follow each other, and the next output row starts at or
   // after the last of them, so one row of sums is built at a time.
-  const std::size_t samples = across_.size();
+  const std::size_t samples = 3 * w;
+  std::uint64_t* box = box_.data();
   const int h = static_cast<int>(ys_.first.size());
   while (output_ < h && ys_.first[static_cast<std::size_t>(output_)] <= row_) {
     const std::size_t o = static_cast<std::size_t>(output_);
-    const int k = row_ - ys_.first[o];
-    const std::uint64_t wy = ys_.weight[ys_.offset[o] + static_cast<std::size_t>(k)];
-    if (k == 0) {
-      for (std::size_t i = 0; i < samples; ++i) box_[i] = wy * across_[i];
+    const std::size_t k = ys_.offset[o] + static_cast<std::size_t>(row_ - ys_.first[o]);
+    const std::uint64_t wy = ys_.weight[k];
+    if (k == ys_.offset[o]) {
+      for (std::size_t i = 0; i < samples; ++i) box[i] = wy * across[i];
     } else {
-      for (std::size_t i = 0; i < samples; ++i) box_[i] += wy * across_[i];
+      for (std::size_t i = 0; i < samples; ++i) box[i] += wy * across[i];
     }
-    if (ys_.offset[o] + static_cast<std::size_t>(k) + 1 < ys_.offset[o + 1]) break;
+    if (k + 1 < ys_.offset[o + 1]) break;
     std::uint8_t* to = out_->rgb.data() + o * samples;
-    const std::uint64_t half = area_ / 2;
-    if (multiplier_ != 0) {
+    const std::uint64_t area = area_;
+    const std::uint64_t half = area / 2;
+    const std::uint64_t multiplier = multiplier_;
+    const int shift = shift_;
+    if (multiplier != 0) {
       for (std::size_t i = 0; i < samples; ++i) {
-        to[i] = static_cast<std::uint8_t>(((box_[i] + half) * multiplier_) >> shift_);
+        to[i] = static_cast<std::uint8_t>(((box[i] + half) * multiplier) >> shift);
       }
     } else {
       for (std::size_t i = 0; i < samples; ++i) {
-        to[i] = static_cast<std::uint8_t>((box_[i] + half) / area_);
+        to[i] = static_cast<std::uint8_t>((box[i] + half) / area);
       }
     }
     ++output_;
