@@ -21,12 +21,13 @@
 #include <objbase.h>
 #include <shobjidl.h>
 
-#include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -879,6 +880,49 @@ void TypeUtf16(int control, const std::u16string& text) {
   if (!c) return;
   const std::wstring wide(text.begin(), text.end());
   SendMessageW(c->hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+namespace {
+
+std::thread closeWatch;
+std::atomic<bool> closeWatchFound{false};
+
+}  // namespace
+
+void CloseWindowWhenShown(const std::string& title) {
+  if (closeWatch.joinable()) closeWatch.join();
+  closeWatchFound = false;
+  closeWatch = std::thread([wanted = Wide(title), owner = WindowHandle(0)] {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      HWND hwnd = FindWindowW(nullptr, wanted.c_str());
+      DWORD process = 0;
+      if (hwnd) GetWindowThreadProcessId(hwnd, &process);
+      if (hwnd && process == GetCurrentProcessId() && IsWindowVisible(hwnd)) {
+        closeWatchFound = true;
+        PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        return;
+      }
+      Sleep(10);
+    }
+    // Not found under that title: whatever window the main window owns is
+    // closed all the same, so that a failing test does not hang.
+    EnumWindows(
+        [](HWND hwnd, LPARAM ownerParam) -> BOOL {
+          DWORD process = 0;
+          GetWindowThreadProcessId(hwnd, &process);
+          if (process == GetCurrentProcessId() && IsWindowVisible(hwnd) &&
+              GetWindow(hwnd, GW_OWNER) == reinterpret_cast<HWND>(ownerParam)) {
+            PostMessageW(hwnd, WM_CLOSE, 0, 0);
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(owner));
+  });
+}
+
+bool ClosedWindowWasShown() {
+  if (closeWatch.joinable()) closeWatch.join();
+  return closeWatchFound;
 }
 
 }  // namespace ui::win32_testing

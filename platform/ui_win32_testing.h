@@ -50,4 +50,11 @@ void PostCloseBox(int window);
 // pasting would.
 void TypeUtf16(int control, const std::u16string& text);
 
+// Watches, on a thread of its own, for a window of this process titled
+// `title` (Windows-1252) to show, and closes it as its close box would. For
+// the folder chooser, which runs its own loop until answered.
+void CloseWindowWhenShown(const std::string& title);
+// Waits for the watch to end; whether it found its window within ten seconds.
+bool ClosedWindowWasShown();
+
 }  // namespace ui::win32_testing

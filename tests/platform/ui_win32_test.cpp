@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/raster.h"
 #include "platform/ui.h"
 #include "platform/ui_win32_testing.h"
@@ -220,6 +221,15 @@ TEST_F(Win32UiTest, TypedCharactersReadAsWindows1252) {
     ui::ClearText(c.control);
     wt::TypeUtf16(c.control, c.typed);
     EXPECT_EQ(ui::Text(c.control), c.text);
+  }
+}
+
+TEST_F(Win32UiTest, ChooserShowsItsTitleAndGivesNothingWhenClosed) {
+  for (const char* title : {"Directory", "Ordner w\xE4hlen \x80"}) {
+    SCOPED_TRACE(title);
+    wt::CloseWindowWhenShown(title);
+    EXPECT_EQ(ui::ChooseFolder(title, platform::WorkingDirectory()), "");
+    EXPECT_TRUE(wt::ClosedWindowWasShown());
   }
 }
 
