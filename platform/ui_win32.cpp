@@ -54,8 +54,8 @@ struct ControlRecord {
   // An editor whose text is empty may still hold one empty line (the
   // result of appending ""); the next line then goes after a line break.
   bool editorHasLine = false;
-  // The picture an image view paints: bottom-up rows would need flipping,
-  // so these are top-down BGR rows padded to 4 bytes, as a DIB wants them.
+  // The copy an image view paints, in the rows a DIB takes: blue, green,
+  // red, each row padded to 4 bytes, the top row first.
   int pictureWidth = 0;
   int pictureHeight = 0;
   std::vector<std::uint8_t> pictureBgr;

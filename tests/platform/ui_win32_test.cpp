@@ -23,6 +23,12 @@ class Win32Environment : public ::testing::Environment {
     static char name[] = "platform_win32_tests";
     static char* argv[] = {name, nullptr};
     ASSERT_TRUE(ui::Init(argc, argv));
+    // Under Wine a window needs an X display; say so once instead of
+    // failing every test.
+    ui::OpenMainWindow(0, "Probe", 0, 0, 10, 10);
+    const bool windows = ui::WindowExists(0);
+    ui::CloseWindow(0);
+    ASSERT_TRUE(windows) << "no window can be opened (under Wine: is DISPLAY set?)";
   }
   void TearDown() override { ui::Shutdown(); }
 };
