@@ -260,13 +260,17 @@ bool ResolvePenalties(const std::vector<std::string>& given,
 // Whether End wrote `path`: a regular file written at or after `since` (the
 // safe write renames a new file over the old one, so a report that was not
 // written keeps its older time) and, when `bytes` are given, holding them.
-bool Written(const std::string& path, fs::file_time_type since, const std::string* bytes) {
+bool Written(const std::string& name, fs::file_time_type since, const std::string* bytes) {
+  // Names are UTF-8 inside the program; on Windows a std::string would be
+  // taken in the system's ANSI code page.
+  const fs::path path = platform::IsValidUtf8(name) ? fs::path(std::u8string(name.begin(), name.end()))
+                                                    : fs::path(name);
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return false;
   const fs::file_time_type t = fs::last_write_time(path, ec);
   if (ec || t < since) return false;
   std::string stored;
-  return bytes == nullptr || (platform::ReadWholeFile(path, stored) && stored == *bytes);
+  return bytes == nullptr || (platform::ReadWholeFile(name, stored) && stored == *bytes);
 }
 
 json WarningsJson(const std::vector<Warning>& warnings) {
@@ -364,7 +368,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return kBatchFailed;
   }
   std::string folder = fs::absolute(o.folder, ec).string();
-  if (folder.empty() || folder.back() != platform::kPathSeparator) {
+  if (folder.empty() || !platform::IsPathSeparator(folder.back())) {
     folder.push_back(platform::kPathSeparator);
   }
   std::vector<platform::FolderEntry> listing;
@@ -419,13 +423,15 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     PressStepButton(s);  // Next, or End after the last entry
   }
 
-  // End wrote the reports; each must be this run's. File times come from a
-  // coarser clock than ours: a little slack.
+  // End wrote the reports; each must be this run's. File times may be as
+  // coarse as two seconds (FAT; the C library of Windows counts whole
+  // seconds): that much slack. The text report must hold this run's log
+  // besides.
   std::vector<std::string> written;
   for (const char* ext : {".txt", ".png"}) {
     const std::string path = s.HotlapFolder + s.TrackBaseName + ext;
     const std::string* bytes = std::string(ext) == ".txt" ? &s.RunLog : nullptr;
-    if (Written(path, lastPress - std::chrono::milliseconds(100), bytes)) {
+    if (Written(path, lastPress - std::chrono::seconds(2), bytes)) {
       written.push_back(path);
     } else {
       err << kProgram << ": " << platform::NameUtf8(path) << " could not be written\n";

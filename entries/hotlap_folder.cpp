@@ -50,7 +50,7 @@ void ChooseHotlapFolder(RunState& s) {
   s.EntryList.clear();
 
   std::string chosen = ui::ChooseFolder("Directory", s.StartDirectory);
-  if (!chosen.empty() && chosen.back() != platform::kPathSeparator) {
+  if (!chosen.empty() && !platform::IsPathSeparator(chosen.back())) {
     chosen.push_back(platform::kPathSeparator);
   }
   s.HotlapFolder = chosen;

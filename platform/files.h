@@ -22,6 +22,16 @@ constexpr char kPathSeparator = '\\';
 constexpr char kPathSeparator = '/';
 #endif
 
+// Whether `c` separates a path's parts: kPathSeparator, and on Windows the
+// forward slash as well.
+constexpr bool IsPathSeparator(char c) {
+#ifdef _WIN32
+  return c == '\\' || c == '/';
+#else
+  return c == '/';
+#endif
+}
+
 struct FolderEntry {
   std::string name;
   bool isFolder = false;

@@ -28,7 +28,7 @@ void InitRunState(RunState& s, const std::string& workingDirectory) {
   for (std::size_t i = 0; i < kPaletteStart.size(); ++i) s.Palette[i] = kPaletteStart[i];
   for (std::size_t i = 0; i < kTerrainStart.size(); ++i) s.TerrainColourMap[i] = kTerrainStart[i];
   s.StartDirectory = workingDirectory;
-  if (s.StartDirectory.empty() || s.StartDirectory.back() != platform::kPathSeparator) {
+  if (s.StartDirectory.empty() || !platform::IsPathSeparator(s.StartDirectory.back())) {
     s.StartDirectory.push_back(platform::kPathSeparator);
   }
   s.FileBuffer.assign(kFileBufferSize, 0);

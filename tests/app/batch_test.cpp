@@ -5,16 +5,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/batch.h"
+#include "platform/files.h"
 #include "tests/app/app_fixture.h"
 #include "testfiles/car_file_writer.h"
 #include "testfiles/game_file_writer.h"
+#include "testfiles/sample_folder.h"
 #include "testfiles/temp_dir.h"
 #include "testfiles/track_file_writer.h"
 
@@ -72,10 +73,10 @@ void WindowRun(RunState& s, const std::string& hotlap,
 }
 
 std::string MakeSample(const fixtures::TempDir& dir) {
-  const std::string command = std::string(THC_MAKE_SAMPLE) + " '" + dir.path() + "' > /dev/null";
-  EXPECT_EQ(std::system(command.c_str()), 0);
+  std::string hotlap;
+  EXPECT_TRUE(fixtures::WriteSampleFolder(dir.path(), hotlap));
   dir.WriteFile("google_charts.txt", kTemplate);
-  return dir.path() + "hotlap/";
+  return hotlap + platform::kPathSeparator;
 }
 
 class BatchRun : public AppTest {};

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/files.h"
 #include "state/run_state.h"
 
 namespace {
 
 TEST(RunState, StartDirectoryGainsExactlyOneSeparator) {
-  struct Case { const char* cwd; const char* expected; };
-  for (const Case& c : {Case{"/", "/"}, Case{"/home/org", "/home/org/"}, Case{"/a/", "/a/"}}) {
+  struct Case { std::string cwd; std::string expected; };
+  const std::string sep(1, platform::kPathSeparator);
+  for (const Case& c : {Case{"/", "/"}, Case{"/home/org", "/home/org" + sep}, Case{"/a/", "/a/"},
+                        Case{"C:\\Saison" + sep, "C:\\Saison" + sep}}) {
     RunState s;
     InitRunState(s, c.cwd);
     EXPECT_EQ(s.StartDirectory, c.expected) << c.cwd;

@@ -1,12 +1,13 @@
-// The bundled sample hotlap folder, written by make-sample, run headless from
+// The bundled sample hotlap folder (make-sample writes it), run headless from
 // Load to End: every entry's log as the checker gives it, the warning for the
 // entry that raced another track, the ranking and both report files.
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "testfiles/sample_folder.h"
 #include "testfiles/temp_dir.h"
+#include "platform/files.h"
 #include "tests/app/app_fixture.h"
 #include "tests/fixtures/headless_run.h"
 
@@ -40,9 +41,9 @@ using SampleRun = AppTest;
 
 TEST_F(SampleRun, LoadToEndOverTheSampleFolder) {
   fixtures::TempDir dir;
-  const std::string command = std::string(THC_MAKE_SAMPLE) + " '" + dir.path() + "' > /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string hotlap = dir.path() + "hotlap/";
+  std::string hotlap;
+  ASSERT_TRUE(fixtures::WriteSampleFolder(dir.path(), hotlap));
+  hotlap += platform::kPathSeparator;
   ui::headless::SetChooserAnswer(hotlap);
 
   PressStepButton(s);  // Load
