@@ -100,7 +100,7 @@ void DrawLineSteps(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64
   // 2 i minor + major = 2 q major + (2 r + major).
   std::int64_t offset = 0;
   std::int64_t error = major;  // (2 i minor + major) mod (2 major), at i = 0
-  if (major > 0) {
+  if (iFirst > 0) {  // then major ≥ iLast ≥ iFirst > 0
     const std::uint64_t product =
         static_cast<std::uint64_t>(iFirst) * static_cast<std::uint64_t>(minor);
     offset = static_cast<std::int64_t>(product / static_cast<std::uint64_t>(major));
@@ -110,21 +110,36 @@ void DrawLineSteps(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64
       ++offset;
     }
   }
+  // The pixel of step i sits `at` bytes into the picture; a step along the
+  // major axis moves it by mStep, one along the minor axis by nStep. While n
+  // lies outside the picture, `at` is only a number and is not used.
+  const std::int64_t stride = static_cast<std::int64_t>(im->width) * 3;
+  const std::int64_t mStep = ms * (xMajor ? 3 : stride);
+  const std::int64_t nStep = ns * (xMajor ? stride : 3);
+  std::int64_t n = n0 + ns * offset;
+  std::int64_t at = (m0 + ms * iFirst) * (xMajor ? 3 : stride) + n * (xMajor ? stride : 3);
+  std::uint8_t* const data = im->rgb.data();
+  const auto r = static_cast<std::uint8_t>(RedOf(c));
+  const auto g = static_cast<std::uint8_t>(GreenOf(c));
+  const auto b = static_cast<std::uint8_t>(BlueOf(c));
+  // The step along the minor axis is taken through a mask (all ones or
+  // none) rather than a branch: on a turned line it comes at no pattern a
+  // branch predictor could follow.
+  const std::int64_t twoMinor = 2 * minor;
+  const std::int64_t twoMajor = 2 * major;
   for (std::int64_t i = iFirst; i <= iLast; ++i) {
-    const std::int64_t m = m0 + ms * i;
-    const std::int64_t n = n0 + ns * offset;
     if (n >= 0 && n < nLimit) {
-      if (xMajor) {
-        internal::PutPixel(*im, static_cast<int>(m), static_cast<int>(n), c);
-      } else {
-        internal::PutPixel(*im, static_cast<int>(n), static_cast<int>(m), c);
-      }
+      std::uint8_t* p = data + at;
+      p[0] = r;
+      p[1] = g;
+      p[2] = b;
     }
-    error += 2 * minor;
-    if (error >= 2 * major) {
-      error -= 2 * major;
-      ++offset;
-    }
+    at += mStep;
+    error += twoMinor;
+    const std::int64_t minorStep = -static_cast<std::int64_t>(error >= twoMajor);
+    error -= twoMajor & minorStep;
+    n += ns & minorStep;
+    at += nStep & minorStep;
   }
 }
 
@@ -391,51 +406,95 @@ void Plot(int x, int y, Colour c) {
 void FloodFill(int x, int y, Colour outline, Colour fill) {
   Image* im = internal::DrawTarget();
   if (im == nullptr || x < 0 || y < 0 || x >= im->width || y >= im->height) return;
-  const int w = im->width;
-  const int h = im->height;
+  const std::size_t w = static_cast<std::size_t>(im->width);
+  const std::size_t h = static_cast<std::size_t>(im->height);
+  // The loops below see the picture, the marks and the colours only through
+  // these locals: their byte stores could alias anything reached through
+  // `im`, which would be read again at every pixel.
+  std::uint8_t* const rgb = im->rgb.data();
   const std::uint8_t o0 = static_cast<std::uint8_t>(RedOf(outline));
   const std::uint8_t o1 = static_cast<std::uint8_t>(GreenOf(outline));
   const std::uint8_t o2 = static_cast<std::uint8_t>(BlueOf(outline));
+  const std::uint8_t f0 = static_cast<std::uint8_t>(RedOf(fill));
+  const std::uint8_t f1 = static_cast<std::uint8_t>(GreenOf(fill));
+  const std::uint8_t f2 = static_cast<std::uint8_t>(BlueOf(fill));
+  // Pixel i (= y × w + x) has the outline colour.
+  const auto isOutline = [rgb, o0, o1, o2](std::size_t i) {
+    const std::uint8_t* p = rgb + 3 * i;
+    return p[0] == o0 && p[1] == o1 && p[2] == o2;
+  };
+  // Nothing is marked yet: a start on the outline fills nothing, and needs no marks.
+  if (isOutline(static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x))) return;
   // The region is every pixel 4-connected to (x, y) through pixels whose
   // colour is not `outline`. A pixel is marked when it is painted, so the
   // fill never revisits what it painted, whatever the fill colour is; an
   // unmarked pixel still has its colour from before the fill.
-  std::vector<std::uint64_t> marked((static_cast<std::size_t>(w) * h + 63) / 64, 0);
-  auto index = [w](int px, int py) { return static_cast<std::size_t>(py) * w + px; };
-  auto isMarked = [&](std::size_t i) { return (marked[i / 64] >> (i % 64)) & 1u; };
+  std::vector<std::uint64_t> marked((w * h + 63) / 64, 0);
+  std::uint64_t* const marks = marked.data();
   // Unmarked and not the outline colour: a pixel the fill still has to paint.
-  auto open = [&](int px, int py) {
-    const std::size_t i = index(px, py);
-    if (isMarked(i)) return false;
-    const std::uint8_t* p = im->rgb.data() + i * 3;
-    return p[0] != o0 || p[1] != o1 || p[2] != o2;
+  const auto open = [marks, isOutline](std::size_t i) {
+    return ((marks[i / 64] >> (i % 64)) & 1u) == 0 && !isOutline(i);
   };
-  if (!open(x, y)) return;
   // Seeds of runs still to fill; each run is widened to the whole stretch of
   // open pixels in its row, painted, and the open runs just above and below
-  // it become seeds.
-  std::vector<std::pair<int, int>> seeds{{x, y}};
-  while (!seeds.empty()) {
-    const auto [sx, sy] = seeds.back();
-    seeds.pop_back();
-    if (!open(sx, sy)) continue;  // painted since it was pushed
-    int left = sx;
-    while (left > 0 && open(left - 1, sy)) --left;
-    int right = sx;
-    while (right + 1 < w && open(right + 1, sy)) ++right;
-    for (int px = left; px <= right; ++px) {
-      const std::size_t i = index(px, sy);
-      marked[i / 64] |= std::uint64_t{1} << (i % 64);
-      internal::PutPixel(*im, px, sy, fill);
+  // it become seeds. A seed remembers the run that pushed it: in that run's
+  // row, the columns of that run are painted already and are not looked at
+  // again.
+  struct Seed {
+    std::size_t x, y;
+    std::size_t fromY, fromLeft, fromRight;  // fromY = SIZE_MAX: none
+  };
+  std::vector<Seed> seeds{{static_cast<std::size_t>(x), static_cast<std::size_t>(y),
+                           SIZE_MAX, 0, 0}};
+  // Pushes a seed at the start of every open stretch of row ny within
+  // columns [a, b].
+  const auto pushStretches = [&](std::size_t ny, std::size_t a, std::size_t b,
+                                 std::size_t fromY, std::size_t fromLeft, std::size_t fromRight) {
+    const std::size_t nrow = ny * w;
+    std::size_t px = a;
+    while (px <= b) {
+      while (px <= b && !open(nrow + px)) ++px;
+      if (px > b) break;
+      seeds.push_back({px, ny, fromY, fromLeft, fromRight});
+      while (px <= b && open(nrow + px)) ++px;
     }
-    // A seed at the run's left end and wherever an open stretch starts.
-    for (const int ny : {sy - 1, sy + 1}) {
-      if (ny < 0 || ny >= h) continue;
-      bool previousOpen = false;
-      for (int px = left; px <= right; ++px) {
-        const bool isOpen = open(px, ny);
-        if (isOpen && (px == left || !previousOpen)) seeds.emplace_back(px, ny);
-        previousOpen = isOpen;
+  };
+  while (!seeds.empty()) {
+    const Seed seed = seeds.back();
+    seeds.pop_back();
+    const std::size_t sy = seed.y;
+    const std::size_t row = sy * w;
+    if (!open(row + seed.x)) continue;  // painted since it was pushed
+    std::size_t left = seed.x;
+    while (left > 0 && open(row + left - 1)) --left;
+    std::size_t right = seed.x;
+    while (right + 1 < w && open(row + right + 1)) ++right;
+    // The run's marks a word at a time (bits a % 64 to b % 64 of each
+    // word), then its pixels.
+    for (std::size_t a = row + left; a <= row + right;) {
+      const std::size_t b = std::min(row + right, a / 64 * 64 + 63);
+      marks[a / 64] |= (~std::uint64_t{0} >> (63 - (b - a))) << (a % 64);
+      a = b + 1;
+    }
+    for (std::size_t i = row + left; i <= row + right; ++i) {
+      std::uint8_t* p = rgb + 3 * i;
+      p[0] = f0;
+      p[1] = f1;
+      p[2] = f2;
+    }
+    // The rows above and below, within the run's columns; sy - 1 wraps
+    // round above row 0 and is skipped like a row past the last.
+    for (const std::size_t ny : {sy - 1, sy + 1}) {
+      if (ny >= h) continue;
+      if (ny != seed.fromY) {
+        pushStretches(ny, left, right, sy, left, right);
+        continue;
+      }
+      if (left < seed.fromLeft) {
+        pushStretches(ny, left, std::min(right, seed.fromLeft - 1), sy, left, right);
+      }
+      if (right > seed.fromRight) {
+        pushStretches(ny, std::max(left, seed.fromRight + 1), right, sy, left, right);
       }
     }
   }

@@ -48,9 +48,8 @@ void DrawGhostLap(RunState& s) {
       const int x = GhostPixel(v.U16(at), k);
       const int y = 511 - GhostPixel(v.U16(at + yAt), k);
       if (x < 1 || x > 510 || y < 1 || y > 510) continue;
-      for (int l = -1; l <= 1; ++l) {
-        for (int i = -1; i <= 1; ++i) platform::Plot(x + i, y + l, kGhostDot);
-      }
+      // The 3 × 3 dot centred on the point.
+      platform::DrawBox(x - 1, y - 1, 3, 3, kGhostDot);
     }
   }
 

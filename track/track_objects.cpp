@@ -104,9 +104,7 @@ void DrawTrackObjects(RunState& s) {
   // Pass 1: type 10, 3 × 3 dots.
   ForEachObject(s, [&](const TrackObject& o) {
     if (o.type != 10 || !InInnerArea(o)) return;
-    for (int j = -1; j <= 1; ++j) {
-      for (int i = -1; i <= 1; ++i) platform::Plot(o.x + i, o.y + j, pal[7]);
-    }
+    platform::DrawBox(o.x - 1, o.y - 1, 3, 3, pal[7]);
   });
 
   // Pass 2: type 9, 5 × 5 markers with a light centre.
