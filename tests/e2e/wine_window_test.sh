@@ -175,7 +175,12 @@ shot screen-last-entry
 
 step "End"
 click_step
-settle 2
+# The reports appear when End has run; a slow machine gets time.
+for _ in $(seq 100); do
+  ls "$hotlap"/*.png > /dev/null 2>&1 && ls "$hotlap"/*.txt > /dev/null 2>&1 && break
+  sleep 0.2
+done
+settle 1
 name=$(ls "$hotlap" | sed -n 's/\.txt$//p' | head -1)
 report="$hotlap/$name.txt"
 chart="$hotlap/$name.png"
@@ -189,9 +194,13 @@ step "Google, then Clip"
 click_action
 settle 1
 click_action
-settle 1
 # Wine serves the clipboard to X11 while the program runs.
-clip=$(xclip -o -selection clipboard)
+clip=
+for _ in $(seq 50); do
+  clip=$(xclip -o -selection clipboard 2> /dev/null || true)
+  [ -n "$clip" ] && break
+  sleep 0.2
+done
 case "$clip" in
   h*chd=t:*) ;;
   *) fail "clipboard holds '${clip:0:80}'" ;;
