@@ -28,6 +28,15 @@ Channel MakeChannel(std::uint32_t mask) {
 
 void PaletteRow(const std::uint8_t* src, int bpp, int width, const Palette& palette,
                 std::uint8_t* dst) {
+  if (bpp == 8) {
+    for (int x = 0; x < width; ++x, dst += 3) {
+      const std::uint8_t* entry = palette[src[x]];
+      dst[0] = entry[0];
+      dst[1] = entry[1];
+      dst[2] = entry[2];
+    }
+    return;
+  }
   const int mask = (1 << bpp) - 1;
   for (int x = 0; x < width; ++x, dst += 3) {
     const int bit = x * bpp;
