@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
@@ -16,38 +14,16 @@
 #include "state/placeholder_image.h"
 #include "state/run_state.h"
 #include "entries/entries.h"
-#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/raster.h"
 #include "platform/ui_headless.h"
 #include "testfiles/car_file_writer.h"
+#include "testfiles/held_open.h"
 #include "testfiles/screenshot_writer.h"
 #include "testfiles/temp_dir.h"
 #include "tests/fixtures/headless_run.h"
 
 namespace {
-
-#ifdef _WIN32
-// Another program's handle on a file that grants others no sharing at all:
-// the Windows way a file is listed and still cannot be opened.
-class HeldOpen {
- public:
-  explicit HeldOpen(const std::string& path) {
-    const std::u16string wide = platform::NameUtf16(path);
-    h_ = ::CreateFileW(std::wstring(wide.begin(), wide.end()).c_str(), GENERIC_READ, 0, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  }
-  ~HeldOpen() {
-    if (held()) ::CloseHandle(h_);
-  }
-  HeldOpen(const HeldOpen&) = delete;
-  HeldOpen& operator=(const HeldOpen&) = delete;
-  bool held() const { return h_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE h_ = INVALID_HANDLE_VALUE;
-};
-#endif
 
 using Name = std::optional<std::string>;
 
@@ -234,9 +210,11 @@ TEST_F(EntryFilesTest, TrackFileThatCannotBeLoadedCountsAsMissing) {
     const std::size_t length = c.length > 0 ? c.length : 100;
     const std::string file =
         run.dir.WriteFile(std::string("Bob/") + c.name, std::vector<std::uint8_t>(length, 7));
-    std::optional<HeldOpen> other;
+    // A file another program shares with no one is listed and cannot be
+    // opened.
+    std::optional<fixtures::HeldOpen> other;
     if (c.length == 0) {
-      other.emplace(file);
+      other.emplace(file, fixtures::Sharing::kNone);
       ASSERT_TRUE(other->held());
     }
 #else

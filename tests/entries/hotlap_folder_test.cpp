@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
@@ -14,37 +12,15 @@
 #include "app/main_window.h"
 #include "state/run_state.h"
 #include "entries/entries.h"
-#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/raster.h"
 #include "platform/ui_headless.h"
 #include "testfiles/car_file_writer.h"
+#include "testfiles/held_open.h"
 #include "testfiles/temp_dir.h"
 #include "tests/fixtures/headless_run.h"
 
 namespace {
-
-#ifdef _WIN32
-// Another program's handle on a file that grants others no sharing at all:
-// the Windows way a file is listed and still cannot be opened.
-class HeldOpen {
- public:
-  explicit HeldOpen(const std::string& path) {
-    const std::u16string wide = platform::NameUtf16(path);
-    h_ = ::CreateFileW(std::wstring(wide.begin(), wide.end()).c_str(), GENERIC_READ, 0, nullptr,
-                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  }
-  ~HeldOpen() {
-    if (held()) ::CloseHandle(h_);
-  }
-  HeldOpen(const HeldOpen&) = delete;
-  HeldOpen& operator=(const HeldOpen&) = delete;
-  bool held() const { return h_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE h_ = INVALID_HANDLE_VALUE;
-};
-#endif
 
 // A fresh run over the headless UI with a folder to choose: one a test, or
 // one a table row.
@@ -118,7 +94,10 @@ TEST_F(HotlapFolderTest, EveryCarFileIsLoggedAndTheLastListedIsLoaded) {
 
 TEST_F(HotlapFolderTest, CarFileThatCannotBeOpenedIsLoggedAndNotLoaded) {
 #ifdef _WIN32
-  const HeldOpen other(dir.WriteFile("Formula.car", fixtures::CarFileFill(100, 5)));
+  // Held by another program that shares it with no one: listed, and still
+  // not to be opened.
+  const fixtures::HeldOpen other(dir.WriteFile("Formula.car", fixtures::CarFileFill(100, 5)),
+                                 fixtures::Sharing::kNone);
   ASSERT_TRUE(other.held());
 #else
   ASSERT_EQ(::symlink((dir.path() + "nowhere").c_str(), (dir.path() + "Formula.car").c_str()), 0);

@@ -47,6 +47,7 @@
 #include "testfiles/bytes.h"
 #include "testfiles/car_file_writer.h"
 #include "testfiles/game_file_writer.h"
+#include "testfiles/held_open.h"
 #include "testfiles/jpeg_writer.h"
 #include "testfiles/screenshot_writer.h"
 #include "testfiles/temp_dir.h"
@@ -119,28 +120,6 @@ void ResizeSparse(const std::string& path, std::uintmax_t length) {
 #endif
   fs::resize_file(U8Path(path), length);
 }
-
-#ifdef _WIN32
-// Another program's handle on a file, granting others only `share`: the
-// Windows way a file is listed and still cannot be read, or replaced.
-class HeldOpen {
- public:
-  HeldOpen(const std::string& path, DWORD share) {
-    const std::u16string wide = platform::NameUtf16(path);
-    h_ = ::CreateFileW(std::wstring(wide.begin(), wide.end()).c_str(), GENERIC_READ, share,
-                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  }
-  ~HeldOpen() {
-    if (held()) ::CloseHandle(h_);
-  }
-  HeldOpen(const HeldOpen&) = delete;
-  HeldOpen& operator=(const HeldOpen&) = delete;
-  bool held() const { return h_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE h_ = INVALID_HANDLE_VALUE;
-};
-#endif
 
 Bytes Patched(Bytes b, std::size_t at, std::uint32_t v) {
   fixtures::Put32(b, at, v);
@@ -941,9 +920,10 @@ TEST_F(HostileEntries, FifosUnderFileNamesDoNotBlock) {
 TEST_F(HostileEntries, FilesHeldByAnotherProgramAreNotRead) {
   fixtures::TempDir dir;
   LayGoodEntry(dir, "A");
-  std::vector<std::unique_ptr<HeldOpen>> held;
+  std::vector<std::unique_ptr<fixtures::HeldOpen>> held;
   for (const char* name : {"A/Oval.trk", "A/Oval.gam", "A/shot.jpg", "ref.car"}) {
-    held.push_back(std::make_unique<HeldOpen>(dir.path() + name, 0));
+    held.push_back(
+        std::make_unique<fixtures::HeldOpen>(dir.path() + name, fixtures::Sharing::kNone));
     ASSERT_TRUE(held.back()->held()) << name;
   }
   const RunResult r = RunToEnd(s, dir.path());
@@ -970,8 +950,8 @@ TEST_F(HostileEntries, ReportsHeldOpenKeepTheOldOnesWhole) {
   const Bytes oldChart = {0x89, 'P', 'N', 'G', 1, 2, 3};
   dir.WriteFile("Oval.txt", oldText);
   dir.WriteFile("Oval.png", oldChart);
-  const HeldOpen viewer(dir.path() + "Oval.png", FILE_SHARE_READ);
-  const HeldOpen editor(dir.path() + "Oval.txt", FILE_SHARE_READ | FILE_SHARE_WRITE);
+  const fixtures::HeldOpen viewer(dir.path() + "Oval.png", fixtures::Sharing::kRead);
+  const fixtures::HeldOpen editor(dir.path() + "Oval.txt", fixtures::Sharing::kReadWrite);
   ASSERT_TRUE(viewer.held() && editor.held());
 
   const RunResult r = RunToEnd(s, dir.path());

@@ -16,6 +16,7 @@
 
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "testfiles/held_open.h"
 #include "testfiles/temp_dir.h"
 
 namespace {
@@ -72,24 +73,6 @@ std::wstring Wide(const std::string& path) {
   const std::u16string wide = platform::NameUtf16(path);
   return std::wstring(wide.begin(), wide.end());
 }
-
-// Another program's handle on a file, granting others only `share`; closed
-// when the object goes.
-class HeldOpen {
- public:
-  HeldOpen(const std::string& path, DWORD share)
-      : h_(::CreateFileW(Wide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-  ~HeldOpen() {
-    if (held()) ::CloseHandle(h_);
-  }
-  HeldOpen(const HeldOpen&) = delete;
-  HeldOpen& operator=(const HeldOpen&) = delete;
-  bool held() const { return h_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE h_;
-};
 
 // `path` with every backslash turned into a forward slash, which Windows
 // takes as well.
@@ -298,7 +281,7 @@ TEST(ReadFileInto, RefusesMissingFilesAndFolders) {
 TEST(ReadFileInto, RefusesWhatIsNoFileOrHeldByAnother) {
   fixtures::TempDir dir;
   const std::string held = dir.WriteFile("held.trk", "held bytes");
-  const HeldOpen other(held, 0);
+  const fixtures::HeldOpen other(held, fixtures::Sharing::kNone);
   ASSERT_TRUE(other.held());
   const std::wstring pipeName = L"\\\\.\\pipe\\thc-files-test-" + std::to_wstring(::GetCurrentProcessId());
   const HANDLE pipe = ::CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_OUTBOUND,
@@ -323,7 +306,7 @@ TEST(ReadFileInto, RefusesWhatIsNoFileOrHeldByAnother) {
 TEST(ReadFileInto, ReadsAFileOthersHoldWhileSharing) {
   fixtures::TempDir dir;
   const std::string path = dir.WriteFile("open.trk", "0123");
-  const HeldOpen editor(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  const fixtures::HeldOpen editor(path, fixtures::Sharing::kReadWriteDelete);
   ASSERT_TRUE(editor.held());
   std::uint8_t dest[8] = {};
   const platform::FileRead r = platform::ReadFileInto(path, dest, sizeof dest);
@@ -429,13 +412,14 @@ TEST(WriteFileSafely, LeavesEverythingAsItWasWhenItCannotWrite) {
 // file stays whole and no temporary file is left. Once the other program
 // lets go, the write goes through.
 TEST(WriteFileSafely, KeepsATargetAnotherProgramHoldsWhole) {
-  const DWORD shares[] = {0, FILE_SHARE_READ, FILE_SHARE_READ | FILE_SHARE_WRITE};
-  for (const DWORD share : shares) {
-    SCOPED_TRACE(share);
+  const fixtures::Sharing shares[] = {fixtures::Sharing::kNone, fixtures::Sharing::kRead,
+                                      fixtures::Sharing::kReadWrite};
+  for (const fixtures::Sharing share : shares) {
+    SCOPED_TRACE(fixtures::SharingName(share));
     fixtures::TempDir dir;
     const std::string path = dir.WriteFile("Oval.txt", "the last run's report");
     {
-      const HeldOpen other(path, share);
+      const fixtures::HeldOpen other(path, share);
       ASSERT_TRUE(other.held());
       EXPECT_FALSE(platform::WriteFileSafely(path, std::string("new")));
     }
