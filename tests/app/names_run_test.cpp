@@ -4,10 +4,12 @@
 // accented car, track, game and screenshot files. Every name opens as the
 // file system spells it; the log, the report and the pictures show its
 // Windows-1252 text; the report files are named with the track file's bytes.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "state/progress_bar.h"
 #include "testfiles/car_file_writer.h"
 #include "testfiles/game_file_writer.h"
@@ -29,6 +31,27 @@ const std::string kJoerg = "03 J\xF6rg";  // Windows-1252, not UTF-8
 const std::string kTrack = "\u00D6schring.trk";
 const std::string kGame = "Spiel \u00FC.gam";
 const std::string kShot = "Bild \u00E9.bmp";
+
+// The name a folder copied here under `name` has on this system. Windows
+// names are UTF-16, so a Windows-1252 name arrives as its text and is listed
+// in UTF-8; other systems keep the bytes.
+std::string OnDisk(const std::string& name) {
+#ifdef _WIN32
+  return platform::NameUtf8(name);
+#else
+  return name;
+#endif
+}
+
+// The UTF-8 names in `folder`, sorted.
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(fixtures::Utf8Path(folder))) {
+    names.push_back(fixtures::Utf8Text(e.path().filename()));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 std::string Lines(const std::vector<std::string>& lines) {
   std::string text;
@@ -68,7 +91,7 @@ class NamesRun : public AppTest {
   // The driver name inside the track file is text (Windows-1252) already.
   void AddEntry(const std::string& folder, const std::string& driver, std::int16_t time,
                 bool track, bool screenshot) {
-    const std::string at = kStart + "hotlap/" + folder + "/";
+    const std::string at = kStart + "hotlap/" + OnDisk(folder) + "/";
     if (track) {
       fixtures::TrackFilePlan t;
       t.ghostTime = time;
@@ -108,7 +131,7 @@ std::string EntryWithTrack(const std::string& time, const std::string& driver, b
 TEST_F(NamesRun, NamesOpenAsStoredAndShowAsText) {
   PressStepButton(s);  // Load: Jürgen
   EXPECT_EQ(s.HotlapFolder, hotlap);
-  EXPECT_EQ(s.EntryList, (std::vector<std::string>{kJuergen, kIvan, kJoerg}));
+  EXPECT_EQ(s.EntryList, (std::vector<std::string>{kJuergen, kIvan, OnDisk(kJoerg)}));
   EXPECT_NE(s.RunLog.find(Lines({"Car: W\xE4gen \xDF.car"})), std::string::npos) << s.RunLog;
   EXPECT_TRUE(s.ReferenceCarLoaded);
   const std::string juergen = EntryWithTrack("4523", "J\xFCrgen", true);
@@ -154,12 +177,14 @@ TEST_F(NamesRun, NamesOpenAsStoredAndShowAsText) {
       Lines({"1 - 4523 J\xFCrgen", "2 - 4601 J\xF6rg", "", "Track><Games: ok", "",
              "Car: W\xE4gen \xDF.car", kDashLine}) +
       juergen + ivan + joerg;
-  // The report files carry the track file's own name (UTF-8 on disk); their
-  // text is Windows-1252.
+  // The report files carry the track file's own name (UTF-8 on disk), and no
+  // other name (not its Windows-1252 text); their text is Windows-1252.
   EXPECT_EQ(fixtures::ReadText(hotlap + "\u00D6schring.txt"), expected);
-  EXPECT_TRUE(fs::is_regular_file(hotlap + "\u00D6schring.png"));
-  EXPECT_FALSE(fs::exists(hotlap + "\xD6schring.txt"));
-  EXPECT_FALSE(fs::exists(hotlap + "\xD6schring.png"));
+  EXPECT_TRUE(fs::is_regular_file(fixtures::Utf8Path(hotlap + "\u00D6schring.png")));
+  std::vector<std::string> names = {kJuergen, kIvan, OnDisk(kJoerg), kCar,
+                                    "\u00D6schring.png", "\u00D6schring.txt"};
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(NamesIn(hotlap), names);
   {
     const std::vector<std::uint8_t> shown = Pixels(kProgressImage);
     EXPECT_EQ(shown, ProgressBarOf(s, 99, 99, "\xD6schring.txt/png saved"));
