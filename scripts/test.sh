@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test: the normal build, then
-# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is needed, builds, and runs every test: the normal build, the
+# Windows build under Wine, then the tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then each fuzz target for a while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -13,6 +14,10 @@ jobs=$(nproc)
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release -j"$jobs"
 ctest --test-dir build/release --output-on-failure -j"$jobs"
+
+# The Windows build, cross-built and tested under Wine (it compares the
+# Windows program's report with the Linux batch program's of build/release).
+bash scripts/test-windows.sh
 
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTHC_SANITIZE=ON
 cmake --build build/sanitize -j"$jobs"

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Cross-builds the checker and its tests for Windows (scripts/windows-deps.sh
+# makes the libraries) and runs them under Wine: the test programs, the Win32
+# backend's tests on an Xvfb display, and the Windows program in a real window
+# checked against the Linux batch program of build/release (the README's test
+# command builds that first).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/windows-deps.sh
+
+jobs=$(nproc)
+build=build/windows
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHC_LINUX_BUILD_DIR="$PWD/build/release"
+cmake --build "$build" -j"$jobs"
+
+# One Wine prefix for every test; Wine builds it on first use (about a
+# minute), without Mono or Gecko, which the program does not need. Wine reads
+# Linux file names in the locale's character set: UTF-8, as the tests write
+# them.
+export WINEPREFIX=$PWD/$build/wineprefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export THC_WINEPREFIX=$WINEPREFIX
+export LC_ALL=C.UTF-8
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+[ -f "$WINEPREFIX/system.reg" ] || DISPLAY= "$wine" wineboot --init > /dev/null 2>&1
+# Without a window manager Wine waits two seconds at every window's close
+# for one to answer; the Win32 backend's tests open and close many windows,
+# so their program manages its windows itself. (The real-window test keeps
+# Wine's default, as an organiser's machine has it.)
+"$wine" reg add 'HKCU\Software\Wine\AppDefaults\platform_win32_tests.exe\X11 Driver' \
+  /v Managed /t REG_SZ /d N /f > /dev/null 2>&1
+# Wine's desktop process keeps the display of the process that started it:
+# every Wine process ends here, so the tests' own start it on their display.
+"$wineserver" -w
+# The Win32 backend's tests open windows: a display of their own.
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+  ctest --test-dir "$build" --output-on-failure -j"$jobs"
+"$wineserver" -k 2> /dev/null || true
