@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -383,9 +384,18 @@ void DrawBox(int x, int y, int w, int h, Colour c) {
   y0 = std::max<std::int64_t>(y0, 0);
   x1 = std::min<std::int64_t>(x1, im->width);
   y1 = std::min<std::int64_t>(y1, im->height);
+  if (x0 >= x1) return;
+  const std::size_t stride = static_cast<std::size_t>(im->width) * 3;
+  std::uint8_t* const data = im->rgb.data();
+  const auto r = static_cast<std::uint8_t>(RedOf(c));
+  const auto g = static_cast<std::uint8_t>(GreenOf(c));
+  const auto b = static_cast<std::uint8_t>(BlueOf(c));
   for (std::int64_t row = y0; row < y1; ++row) {
-    for (std::int64_t col = x0; col < x1; ++col) {
-      internal::PutPixel(*im, static_cast<int>(col), static_cast<int>(row), c);
+    std::uint8_t* const first = data + static_cast<std::size_t>(row) * stride;
+    for (std::uint8_t* p = first + 3 * x0; p < first + 3 * x1; p += 3) {
+      p[0] = r;
+      p[1] = g;
+      p[2] = b;
     }
   }
 }
@@ -418,22 +428,38 @@ void FloodFill(int x, int y, Colour outline, Colour fill) {
   const std::uint8_t f0 = static_cast<std::uint8_t>(RedOf(fill));
   const std::uint8_t f1 = static_cast<std::uint8_t>(GreenOf(fill));
   const std::uint8_t f2 = static_cast<std::uint8_t>(BlueOf(fill));
-  // Pixel i (= y × w + x) has the outline colour.
-  const auto isOutline = [rgb, o0, o1, o2](std::size_t i) {
-    const std::uint8_t* p = rgb + 3 * i;
+  // Pixel (px, py) has the outline colour.
+  const auto isOutline = [rgb, w, o0, o1, o2](std::size_t px, std::size_t py) {
+    const std::uint8_t* p = rgb + 3 * (py * w + px);
     return p[0] == o0 && p[1] == o1 && p[2] == o2;
   };
   // Nothing is marked yet: a start on the outline fills nothing, and needs no marks.
-  if (isOutline(static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x))) return;
+  const std::size_t x0 = static_cast<std::size_t>(x);
+  const std::size_t y0 = static_cast<std::size_t>(y);
+  if (isOutline(x0, y0)) return;
   // The region is every pixel 4-connected to (x, y) through pixels whose
   // colour is not `outline`. A pixel is marked when it is painted, so the
   // fill never revisits what it painted, whatever the fill colour is; an
   // unmarked pixel still has its colour from before the fill.
-  std::vector<std::uint64_t> marked((w * h + 63) / 64, 0);
-  std::uint64_t* const marks = marked.data();
+  //
+  // The marks are kept row by row, rowWords words each, column px at bit
+  // px % 64 of word px / 64. A row's words are cleared when the fill first
+  // comes to the row or next to it, before any of them is read, so a small
+  // fill clears a few rows rather than the marks of the whole picture.
+  const std::size_t rowWords = (w + 63) / 64;
+  const auto marks = std::make_unique_for_overwrite<std::uint64_t[]>(rowWords * h);
+  std::uint64_t* const marksData = marks.get();
+  std::vector<std::uint8_t> cleared(h, 0);
+  const auto clearRow = [&](std::size_t py) {
+    if (py < h && cleared[py] == 0) {
+      std::fill_n(marksData + py * rowWords, rowWords, 0);
+      cleared[py] = 1;
+    }
+  };
   // Unmarked and not the outline colour: a pixel the fill still has to paint.
-  const auto open = [marks, isOutline](std::size_t i) {
-    return ((marks[i / 64] >> (i % 64)) & 1u) == 0 && !isOutline(i);
+  const auto open = [marksData, rowWords, isOutline](std::size_t px, std::size_t py) {
+    const std::uint64_t word = marksData[py * rowWords + px / 64];
+    return ((word >> (px % 64)) & 1u) == 0 && !isOutline(px, py);
   };
   // Seeds of runs still to fill; each run is widened to the whole stretch of
   // open pixels in its row, painted, and the open runs just above and below
@@ -444,40 +470,38 @@ void FloodFill(int x, int y, Colour outline, Colour fill) {
     std::size_t x, y;
     std::size_t fromY, fromLeft, fromRight;  // fromY = SIZE_MAX: none
   };
-  std::vector<Seed> seeds{{static_cast<std::size_t>(x), static_cast<std::size_t>(y),
-                           SIZE_MAX, 0, 0}};
+  std::vector<Seed> seeds{{x0, y0, SIZE_MAX, 0, 0}};
   // Pushes a seed at the start of every open stretch of row ny within
   // columns [a, b].
   const auto pushStretches = [&](std::size_t ny, std::size_t a, std::size_t b,
                                  std::size_t fromY, std::size_t fromLeft, std::size_t fromRight) {
-    const std::size_t nrow = ny * w;
     std::size_t px = a;
     while (px <= b) {
-      while (px <= b && !open(nrow + px)) ++px;
+      while (px <= b && !open(px, ny)) ++px;
       if (px > b) break;
       seeds.push_back({px, ny, fromY, fromLeft, fromRight});
-      while (px <= b && open(nrow + px)) ++px;
+      while (px <= b && open(px, ny)) ++px;
     }
   };
+  clearRow(y0);
   while (!seeds.empty()) {
     const Seed seed = seeds.back();
     seeds.pop_back();
     const std::size_t sy = seed.y;
-    const std::size_t row = sy * w;
-    if (!open(row + seed.x)) continue;  // painted since it was pushed
+    if (!open(seed.x, sy)) continue;  // painted since it was pushed
     std::size_t left = seed.x;
-    while (left > 0 && open(row + left - 1)) --left;
+    while (left > 0 && open(left - 1, sy)) --left;
     std::size_t right = seed.x;
-    while (right + 1 < w && open(row + right + 1)) ++right;
+    while (right + 1 < w && open(right + 1, sy)) ++right;
     // The run's marks a word at a time (bits a % 64 to b % 64 of each
     // word), then its pixels.
-    for (std::size_t a = row + left; a <= row + right;) {
-      const std::size_t b = std::min(row + right, a / 64 * 64 + 63);
-      marks[a / 64] |= (~std::uint64_t{0} >> (63 - (b - a))) << (a % 64);
+    std::uint64_t* const rowMarks = marksData + sy * rowWords;
+    for (std::size_t a = left; a <= right;) {
+      const std::size_t b = std::min(right, a / 64 * 64 + 63);
+      rowMarks[a / 64] |= (~std::uint64_t{0} >> (63 - (b - a))) << (a % 64);
       a = b + 1;
     }
-    for (std::size_t i = row + left; i <= row + right; ++i) {
-      std::uint8_t* p = rgb + 3 * i;
+    for (std::uint8_t* p = rgb + 3 * (sy * w + left); p <= rgb + 3 * (sy * w + right); p += 3) {
       p[0] = f0;
       p[1] = f1;
       p[2] = f2;
@@ -486,6 +510,7 @@ void FloodFill(int x, int y, Colour outline, Colour fill) {
     // round above row 0 and is skipped like a row past the last.
     for (const std::size_t ny : {sy - 1, sy + 1}) {
       if (ny >= h) continue;
+      clearRow(ny);
       if (ny != seed.fromY) {
         pushStretches(ny, left, right, sy, left, right);
         continue;
