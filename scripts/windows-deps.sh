@@ -142,19 +142,8 @@ if ((${#stale[@]})) && ! has_deb_src; then
   add_deb_src
 fi
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
+run "$logs/apt-install.log" bash "$root/scripts/install-packages.sh" "${packages[@]}"
 apt_updated=0
-if ((${#missing[@]})); then
-  export DEBIAN_FRONTEND=noninteractive
-  run "$logs/apt-update.log" apt-get update
-  apt_updated=1
-  run "$logs/apt-install.log" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
 
 ((${#stale[@]})) || exit 0
 
