@@ -14,7 +14,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -291,13 +290,13 @@ std::wstring FolderPrefixOf(const std::wstring& path) {
 // name of its own, so that a target name near the length limit still
 // leaves room for the temporary one.
 HANDLE CreateTemporaryFile(const std::wstring& prefix, std::wstring& name) {
-  static std::atomic<std::uint32_t> counter{0};
+  static std::uint32_t counter = 0;  // the program has one thread
   LARGE_INTEGER now{};
   ::QueryPerformanceCounter(&now);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::uint64_t seed = (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 32) ^
                                static_cast<std::uint64_t>(now.QuadPart) ^
-                               (static_cast<std::uint64_t>(counter.fetch_add(1)) * 0x9E3779B97F4A7C15u);
+                               (static_cast<std::uint64_t>(counter++) * 0x9E3779B97F4A7C15u);
     wchar_t digits[17];
     for (int i = 0; i < 16; ++i) digits[i] = L"0123456789abcdef"[(seed >> (60 - 4 * i)) & 0xF];
     digits[16] = L'\0';

@@ -21,13 +21,11 @@
 #include <objbase.h>
 #include <shobjidl.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -884,45 +882,69 @@ void TypeUtf16(int control, const std::u16string& text) {
 
 namespace {
 
-std::thread closeWatch;
-std::atomic<bool> closeWatchFound{false};
+// The chooser runs its own message loop until answered; a thread timer is
+// served by that loop, so the watch needs no thread of its own.
+struct CloseWatch {
+  std::wstring title;
+  HWND owner = nullptr;
+  UINT_PTR timer = 0;
+  int ticks = 0;
+  bool found = false;
+};
+
+CloseWatch& Watch() {
+  static CloseWatch watch;
+  return watch;
+}
+
+void StopWatch() {
+  CloseWatch& w = Watch();
+  if (w.timer != 0) KillTimer(nullptr, w.timer);
+  w.timer = 0;
+}
+
+bool OwnVisibleWindow(HWND hwnd) {
+  DWORD process = 0;
+  if (hwnd) GetWindowThreadProcessId(hwnd, &process);
+  return hwnd && process == GetCurrentProcessId() && IsWindowVisible(hwnd);
+}
+
+void CALLBACK CloseWatchTick(HWND, UINT, UINT_PTR, DWORD) {
+  CloseWatch& w = Watch();
+  HWND hwnd = FindWindowW(nullptr, w.title.c_str());
+  if (OwnVisibleWindow(hwnd)) {
+    w.found = true;
+    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    StopWatch();
+    return;
+  }
+  if (++w.ticks < 1000) return;
+  // Not found under that title within ten seconds: whatever window the main
+  // window owns is closed all the same, so that a failing test does not hang.
+  EnumWindows(
+      [](HWND window, LPARAM ownerParam) -> BOOL {
+        if (OwnVisibleWindow(window) &&
+            GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(ownerParam)) {
+          PostMessageW(window, WM_CLOSE, 0, 0);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(w.owner));
+  StopWatch();
+}
 
 }  // namespace
 
 void CloseWindowWhenShown(const std::string& title) {
-  if (closeWatch.joinable()) closeWatch.join();
-  closeWatchFound = false;
-  closeWatch = std::thread([wanted = Wide(title), owner = WindowHandle(0)] {
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-      HWND hwnd = FindWindowW(nullptr, wanted.c_str());
-      DWORD process = 0;
-      if (hwnd) GetWindowThreadProcessId(hwnd, &process);
-      if (hwnd && process == GetCurrentProcessId() && IsWindowVisible(hwnd)) {
-        closeWatchFound = true;
-        PostMessageW(hwnd, WM_CLOSE, 0, 0);
-        return;
-      }
-      Sleep(10);
-    }
-    // Not found under that title: whatever window the main window owns is
-    // closed all the same, so that a failing test does not hang.
-    EnumWindows(
-        [](HWND hwnd, LPARAM ownerParam) -> BOOL {
-          DWORD process = 0;
-          GetWindowThreadProcessId(hwnd, &process);
-          if (process == GetCurrentProcessId() && IsWindowVisible(hwnd) &&
-              GetWindow(hwnd, GW_OWNER) == reinterpret_cast<HWND>(ownerParam)) {
-            PostMessageW(hwnd, WM_CLOSE, 0, 0);
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(owner));
-  });
+  StopWatch();
+  CloseWatch& w = Watch();
+  w = CloseWatch{Wide(title), WindowHandle(0)};
+  w.timer = SetTimer(nullptr, 0, 10, CloseWatchTick);
 }
 
 bool ClosedWindowWasShown() {
-  if (closeWatch.joinable()) closeWatch.join();
-  return closeWatchFound;
+  StopWatch();
+  return Watch().found;
 }
 
 }  // namespace ui::win32_testing

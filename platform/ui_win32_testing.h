@@ -50,11 +50,11 @@ void PostCloseBox(int window);
 // pasting would.
 void TypeUtf16(int control, const std::u16string& text);
 
-// Watches, on a thread of its own, for a window of this process titled
-// `title` (Windows-1252) to show, and closes it as its close box would. For
-// the folder chooser, which runs its own loop until answered.
+// Watches, from the loop that is running (the folder chooser runs its own
+// until answered), for a window of this process titled `title`
+// (Windows-1252) to show, and closes it as its close box would.
 void CloseWindowWhenShown(const std::string& title);
-// Waits for the watch to end; whether it found its window within ten seconds.
+// Ends the watch; whether it found its window (within ten seconds).
 bool ClosedWindowWasShown();
 
 }  // namespace ui::win32_testing

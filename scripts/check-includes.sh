@@ -2,7 +2,8 @@
 # Checks that includes point one way: each folder of the program includes its
 # own headers and those of the floors below it, never one above; and only
 # platform/ includes Qt, Win32, libpng, libjpeg, FreeType, fontconfig or OS
-# headers. Prints every include that breaks the rule; exits 1 if there is one.
+# headers; and none includes the standard library's threads. Prints every
+# include that breaks the rule; exits 1 if there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,9 @@ declare -A may=(
   [reports]="reports state platform"
   [app]="app entries track game reports state platform"
 )
+# The program runs on one thread: no folder includes the standard library's
+# threads, atomics or futures.
+one_thread='^#include <(thread|atomic|future|stop_token|barrier|latch|semaphore)>'
 # System headers that belong to platform/ alone.
 platform_only='^#include <(Q[A-Za-z]*|png\.h|pngconf\.h|jpeglib\.h|jerror\.h|zlib\.h|ft2build\.h|fontconfig/.*|windows\.h|win[a-z0-9]*\.h|shlobj\.h|shobjidl\.h|shellapi\.h|objbase\.h|ole2\.h|commctrl\.h|unistd\.h|dirent\.h|fcntl\.h|sys/.*)>'
 
@@ -26,6 +30,10 @@ for folder in "${!may[@]}"; do
       target=$(sed -n 's|^#include "\([^/"]*\)/.*"|\1|p' <<< "$line")
       if [ -n "$target" ] && [[ " ${may[$folder]} " != *" $target "* ]]; then
         echo "$file: $line (a $folder file may include only: ${may[$folder]})"
+        bad=1
+      fi
+      if grep -Eq "$one_thread" <<< "$line"; then
+        echo "$file: $line (the program runs on one thread)"
         bad=1
       fi
       if [ "$folder" != platform ] && grep -Eq "$platform_only" <<< "$line"; then
