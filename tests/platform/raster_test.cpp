@@ -479,6 +479,10 @@ TEST_F(RasterTest, AreaAverageMatchesItsDefinition) {
       {7, 1, 1, 1},
       {1, 9, 1, 4},
       {255, 255, 254, 254},  // area 255 × 255
+      // The division by the area through a multiplier holds up to an area
+      // of 2^23; one source pixel more divides plainly.
+      {4096, 2048, 1, 1},
+      {4097, 2048, 1, 1},
   };
   for (const Case& c : cases) {
     const platform::Image in = MakeNoise(c.sw, c.sh, static_cast<unsigned>(c.sw * 31 + c.h));
