@@ -23,12 +23,9 @@ cp "$source_dir/sample/google_charts.txt" "$season/"
 hotlap="$season/hotlap"
 mv "$hotlap/JoergH" "$hotlap/Jörg Hähnel"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "-- $*"; }
+# shellcheck source=window_test_lib.sh
+source "$source_dir/tests/e2e/window_test_lib.sh"
 
-# A display of our own: Xvfb takes a free number itself and writes it to
-# fd 3 once it accepts clients, so this run never shares a display with a
-# desktop or another run, nor talks to one before it is up.
 program_pid=
 xvfb_pid=
 cleanup() {
@@ -36,30 +33,12 @@ cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-display=":$(head -n1 "$work/display")"
-export DISPLAY=$display
-xdpyinfo > /dev/null 2>&1 || fail "Xvfb on $display does not answer"
+start_display
 
 # Without a window manager the client area sits where the program put the
 # window: its outer corner at (5, 5), no decorations.
 ox=5
 oy=5
-click() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 1; }
-click_step() { click 535 672; }    # StepButton at (510, 660), 50 x 24
-click_action() { click 745 672; }  # ActionButton at (720, 660), 50 x 24
-settle() { sleep "${1:-1.5}"; }
-pixel() {  # pixel <png> <x> <y>  ->  r,g,b
-  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
-}
-expect_pixel() {  # expect_pixel <png> <x> <y> <r,g,b> <what>
-  local got
-  got=$(pixel "$1" "$2" "$3")
-  [ "$got" = "$4" ] || fail "$5: pixel ($2, $3) is $got, expected $4"
-}
 
 step "start the program in $season"
 (cd "$season" && QT_QPA_PLATFORM=xcb exec "$program") > "$work/program.log" 2>&1 &

@@ -21,8 +21,8 @@ rm -rf "$work"
 mkdir -p "$work"
 work=$(realpath "$work")
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "-- $*"; }
+# shellcheck source=window_test_lib.sh
+source "$source_dir/tests/e2e/window_test_lib.sh"
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
@@ -71,8 +71,6 @@ fi
 # clipboard on that run's display.
 "$wineserver" -k 2> /dev/null || true
 
-# A display of our own: Xvfb takes a free number itself and writes it to
-# fd 3 once it accepts clients.
 program_pid=
 xvfb_pid=
 cleanup() {
@@ -83,14 +81,8 @@ cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-xdpyinfo > /dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+start_display
 
-settle() { sleep "${1:-1.5}"; }
 # Waits until no visible window matches the name pattern. Wine waits up to
 # two seconds for a window manager when it unmaps a window; there is none.
 wait_gone() {
@@ -99,14 +91,6 @@ wait_gone() {
     sleep 0.1
   done
   return 1
-}
-pixel() {  # pixel <png> <x> <y>  ->  r,g,b
-  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
-}
-expect_pixel() {  # expect_pixel <png> <x> <y> <r,g,b> <what>
-  local got
-  got=$(pixel "$1" "$2" "$3")
-  [ "$got" = "$4" ] || fail "$5: pixel ($2, $3) is $got, expected $4"
 }
 
 step "start the program in $season"
@@ -127,9 +111,6 @@ size=$(echo "$geometry" | sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/\1/p')
 [ "$ox" -ge 5 ] && [ "$oy" -gt 5 ] && [ "$ox" -lt 40 ] && [ "$oy" -lt 80 ] ||
   fail "the client area is at ($ox, $oy)"
 echo "   client area at ($ox, $oy)"
-click() { xdotool mousemove $((ox + $1)) $((oy + $2)) click 1; }
-click_step() { click 535 672; }    # StepButton at (510, 660), 50 x 24
-click_action() { click 745 672; }  # ActionButton at (720, 660), 50 x 24
 shot() { import -window root "$work/$1.png"; }
 
 step "Load: choose the hotlap folder, typed as a Windows path"
