@@ -3,7 +3,7 @@
 # makes the libraries) and runs them under Wine: the test programs, the Win32
 # backend's tests on an Xvfb display, and the Windows program in a real window
 # checked against the Linux batch program of build/release (the README's test
-# command builds that first).
+# command builds that first); then writes the release zip and looks into it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -40,3 +40,14 @@ wineserver=/usr/lib/wine/wineserver
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
   ctest --test-dir "$build" --output-on-failure -j"$jobs"
 "$wineserver" -k 2> /dev/null || true
+
+# The release zip as an organiser gets it: built from Debian's packages alone,
+# with everything an organiser starts or reads.
+bash scripts/package-windows.sh
+listing=$(unzip -Z1 dist/torvanic-hotlap-check-windows.zip)
+for file in torvanic-hotlap-check.exe torvanic-hotlap-batch.exe google_charts.txt README.txt \
+    hotlap/Formula.car "hotlap/Anna Berg/Lakeside.trk"; do
+  grep -qxF "Torvanic Hotlap Check/$file" <<< "$listing" ||
+    { echo "test-windows: the zip lacks $file" >&2; exit 1; }
+done
+echo "test-windows: the zip holds the program, the template and the sample folder"
