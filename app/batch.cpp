@@ -260,11 +260,20 @@ bool ResolvePenalties(const std::vector<std::string>& given,
 // Whether End wrote `path`: a regular file written at or after `since` (the
 // safe write renames a new file over the old one, so a report that was not
 // written keeps its older time) and, when `bytes` are given, holding them.
+// Names are UTF-8 inside the program on Windows; a std::string would be
+// taken in the system's ANSI code page there. (On Linux both are the bytes.)
+fs::path PathOf(const std::string& name) {
+  return platform::IsValidUtf8(name) ? fs::path(std::u8string(name.begin(), name.end()))
+                                     : fs::path(name);
+}
+
+std::string NameOf(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 bool Written(const std::string& name, fs::file_time_type since, const std::string* bytes) {
-  // Names are UTF-8 inside the program; on Windows a std::string would be
-  // taken in the system's ANSI code page.
-  const fs::path path = platform::IsValidUtf8(name) ? fs::path(std::u8string(name.begin(), name.end()))
-                                                    : fs::path(name);
+  const fs::path path = PathOf(name);
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return false;
   const fs::file_time_type t = fs::last_write_time(path, ec);
@@ -358,7 +367,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (!ParseOptions(args, o, out, err, status)) return status;
 
   std::error_code ec;
-  const fs::file_status st = fs::status(o.folder, ec);
+  const fs::file_status st = fs::status(PathOf(o.folder), ec);
   if (!fs::exists(st)) {
     err << kProgram << ": " << o.folder << ": no such folder\n";
     return kBatchFailed;
@@ -367,7 +376,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << kProgram << ": " << o.folder << ": not a folder\n";
     return kBatchFailed;
   }
-  std::string folder = fs::absolute(o.folder, ec).string();
+  std::string folder = NameOf(fs::absolute(PathOf(o.folder), ec));
   if (folder.empty() || !platform::IsPathSeparator(folder.back())) {
     folder.push_back(platform::kPathSeparator);
   }

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "app/batch.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 int main(int argc, char** argv) {
   if (!ui::Init(argc, argv)) return kBatchFailed;
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string> args = platform::ProgramArguments(argc, argv);
   const int status = RunBatch(args, std::cout, std::cerr);
   ui::Shutdown();
   return status;

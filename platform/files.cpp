@@ -254,4 +254,9 @@ std::string WorkingDirectory() {
   }
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  if (argc < 1 || argv == nullptr) return {};
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
 }  // namespace platform

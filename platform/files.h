@@ -92,4 +92,10 @@ bool ResolvesInside(const std::string& path, const std::string& folder);
 // The process's working directory, without a trailing separator guarantee.
 std::string WorkingDirectory();
 
+// The program's arguments after its own name, as names: the bytes given on
+// Linux; on Windows taken from the wide command line, so that an argument
+// in any script arrives whole (main's argv holds the ANSI code page's
+// rendering, with '?' for what that page lacks).
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
 }  // namespace platform

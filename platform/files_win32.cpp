@@ -12,6 +12,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -416,6 +417,19 @@ std::string WorkingDirectory() {
     if (n < buffer.size()) return Narrow(buffer.data(), n);
     buffer.resize(n);  // n counts the terminating NUL when too small
   }
+}
+
+std::vector<std::string> ProgramArguments(int /*argc*/, char** /*argv*/) {
+  std::vector<std::string> out;
+  int count = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (wide == nullptr) return out;
+  for (int i = 1; i < count; ++i) {
+    const std::wstring arg(wide[i]);
+    out.push_back(NameFromUtf16(std::u16string(arg.begin(), arg.end())));
+  }
+  ::LocalFree(wide);
+  return out;
 }
 
 }  // namespace platform

@@ -72,9 +72,10 @@ void WindowRun(RunState& s, const std::string& hotlap,
   }
 }
 
-std::string MakeSample(const fixtures::TempDir& dir) {
+// The sample hotlap folder inside `dir`, or inside its folder `season`.
+std::string MakeSample(const fixtures::TempDir& dir, const std::string& season = "") {
   std::string hotlap;
-  EXPECT_TRUE(fixtures::WriteSampleFolder(dir.path(), hotlap));
+  EXPECT_TRUE(fixtures::WriteSampleFolder(dir.path() + season, hotlap));
   dir.WriteFile("google_charts.txt", kTemplate);
   return hotlap + platform::kPathSeparator;
 }
@@ -86,16 +87,21 @@ TEST_F(BatchRun, WritesTheWindowsReportAndChart) {
     const char* name;
     std::map<std::string, std::string> penalties;
     std::vector<std::string> options;
+    std::string season = "";
   } cases[] = {
       {"the sample folder", {}, {}},
       {"penalties, one at the default time",
        {{"Marco", "5000"}, {"Anna Berg", "6000"}},
        {"--penalty", "Marco=5000", "--penalty", "Anna Berg"}},
+      {"a folder named in other scripts",
+       {{"Marco", "5000"}},
+       {"--penalty", "Marco=5000"},
+       "\u0421\u0435\u0437\u043E\u043D J\u00F6rg \u6771\u4EAC"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fixtures::TempDir dir;
-    const std::string hotlap = MakeSample(dir);
+    const std::string hotlap = MakeSample(dir, c.season);
     WindowRun(s, hotlap, c.penalties);
     const std::string report = fixtures::ReadText(hotlap + "Lakeside.txt");
     const std::vector<std::uint8_t> chart = fixtures::ReadBytes(hotlap + "Lakeside.png");
