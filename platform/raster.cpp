@@ -125,9 +125,12 @@ void DrawLineSteps(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64
   const auto b = static_cast<std::uint8_t>(BlueOf(c));
   // The step along the minor axis is taken through a mask (all ones or
   // none) rather than a branch: on a turned line it comes at no pattern a
-  // branch predictor could follow.
-  const std::int64_t twoMinor = 2 * minor;
+  // branch predictor could follow. The error term is the one value each
+  // step waits for, so it is advanced in as few operations as possible:
+  // with t = error + 2 minor − 2 major, the step is taken when t ≥ 0, and
+  // the new error is t, or t + 2 major without the step.
   const std::int64_t twoMajor = 2 * major;
+  const std::int64_t advance = 2 * minor - twoMajor;
   for (std::int64_t i = iFirst; i <= iLast; ++i) {
     if (n >= 0 && n < nLimit) {
       std::uint8_t* p = data + at;
@@ -136,9 +139,10 @@ void DrawLineSteps(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64
       p[2] = b;
     }
     at += mStep;
-    error += twoMinor;
-    const std::int64_t minorStep = -static_cast<std::int64_t>(error >= twoMajor);
-    error -= twoMajor & minorStep;
+    const std::int64_t t = error + advance;
+    const bool minorStepTaken = t >= 0;
+    error = minorStepTaken ? t : t + twoMajor;
+    const std::int64_t minorStep = -static_cast<std::int64_t>(minorStepTaken);
     n += ns & minorStep;
     at += nStep & minorStep;
   }
@@ -179,8 +183,7 @@ void AreaAverager::Start(int srcWidth, int srcHeight, int w, int h, Image& out) 
   out_ = &out;
   row_ = 0;
   output_ = 0;
-  across_.assign(static_cast<std::size_t>(w) * 3, 0);
-  box_.assign(static_cast<std::size_t>(w) * 3, 0);
+  columns_.assign(static_cast<std::size_t>(srcWidth) * 3, 0);
   out.width = w;
   out.height = h;
   out.rgb.assign(static_cast<std::size_t>(w) * h * 3, 0);
@@ -205,52 +208,48 @@ void AreaAverager::Start(int srcWidth, int srcHeight, int w, int h, Image& out) 
 // sums) could otherwise alias the members and force them to be reloaded at
 // every sample.
 void AreaAverager::AddRow(const std::uint8_t* rgb) {
-  const std::size_t w = xs_.first.size();
-  const int* firstX = xs_.first.data();
-  const std::size_t* offsetX = xs_.offset.data();
-  const std::uint32_t* weightX = xs_.weight.data();
-  std::uint32_t* across = across_.data();
-  for (std::size_t ox = 0; ox < w; ++ox) {
-    const std::uint8_t* from = rgb + static_cast<std::size_t>(firstX[ox]) * 3;
-    std::uint32_t r = 0, g = 0, b = 0;
-    for (std::size_t k = offsetX[ox]; k < offsetX[ox + 1]; ++k, from += 3) {
-      r += from[0] * weightX[k];
-      g += from[1] * weightX[k];
-      b += from[2] * weightX[k];
-    }
-    across[3 * ox] = r;
-    across[3 * ox + 1] = g;
-    across[3 * ox + 2] = b;
-  }
+  const std::size_t sourceSamples = columns_.size();
+  std::uint32_t* columns = columns_.data();
   // The output rows this source row overlaps, in order: an output row's
   // source rows follow each other, and the next output row starts at or
-  // after the last of them, so one row of sums is built at a time.
-  const std::size_t samples = 3 * w;
-  std::uint64_t* box = box_.data();
+  // after the last of them, so one row of column sums is built at a time.
   const int h = static_cast<int>(ys_.first.size());
   while (output_ < h && ys_.first[static_cast<std::size_t>(output_)] <= row_) {
     const std::size_t o = static_cast<std::size_t>(output_);
     const std::size_t k = ys_.offset[o] + static_cast<std::size_t>(row_ - ys_.first[o]);
-    const std::uint64_t wy = ys_.weight[k];
+    const std::uint32_t wy = ys_.weight[k];
     if (k == ys_.offset[o]) {
-      for (std::size_t i = 0; i < samples; ++i) box[i] = wy * across[i];
+      for (std::size_t i = 0; i < sourceSamples; ++i) columns[i] = wy * rgb[i];
     } else {
-      for (std::size_t i = 0; i < samples; ++i) box[i] += wy * across[i];
+      for (std::size_t i = 0; i < sourceSamples; ++i) columns[i] += wy * rgb[i];
     }
     if (k + 1 < ys_.offset[o + 1]) break;
-    std::uint8_t* to = out_->rgb.data() + o * samples;
+
+    const std::size_t w = xs_.first.size();
+    const int* firstX = xs_.first.data();
+    const std::size_t* offsetX = xs_.offset.data();
+    const std::uint32_t* weightX = xs_.weight.data();
     const std::uint64_t area = area_;
     const std::uint64_t half = area / 2;
     const std::uint64_t multiplier = multiplier_;
     const int shift = shift_;
-    if (multiplier != 0) {
-      for (std::size_t i = 0; i < samples; ++i) {
-        to[i] = static_cast<std::uint8_t>(((box[i] + half) * multiplier) >> shift);
+    const auto divide = [=](std::uint64_t sum) {
+      return static_cast<std::uint8_t>(multiplier != 0 ? ((sum + half) * multiplier) >> shift
+                                                       : (sum + half) / area);
+    };
+    std::uint8_t* to = out_->rgb.data() + o * w * 3;
+    for (std::size_t ox = 0; ox < w; ++ox, to += 3) {
+      const std::uint32_t* from = columns + static_cast<std::size_t>(firstX[ox]) * 3;
+      std::uint64_t r = 0, g = 0, b = 0;
+      for (std::size_t j = offsetX[ox]; j < offsetX[ox + 1]; ++j, from += 3) {
+        const std::uint64_t wx = weightX[j];
+        r += wx * from[0];
+        g += wx * from[1];
+        b += wx * from[2];
       }
-    } else {
-      for (std::size_t i = 0; i < samples; ++i) {
-        to[i] = static_cast<std::uint8_t>((box[i] + half) / area);
-      }
+      to[0] = divide(r);
+      to[1] = divide(g);
+      to[2] = divide(b);
     }
     ++output_;
   }
@@ -465,12 +464,17 @@ void FloodFill(int x, int y, Colour outline, Colour fill) {
   // open pixels in its row, painted, and the open runs just above and below
   // it become seeds. A seed remembers the run that pushed it: in that run's
   // row, the columns of that run are painted already and are not looked at
-  // again.
+  // again. It also remembers the last column of its stretch as it was
+  // found, so that the run is widened to the right only from there: those
+  // pixels are not outline pixels, and any of them painted since by another
+  // run are in the region all the same, so painting them again (and looking
+  // above and below them again) paints nothing that is not in the region.
   struct Seed {
     std::size_t x, y;
+    std::size_t lastOpen;  // column of the stretch's last open pixel when pushed
     std::size_t fromY, fromLeft, fromRight;  // fromY = SIZE_MAX: none
   };
-  std::vector<Seed> seeds{{x0, y0, SIZE_MAX, 0, 0}};
+  std::vector<Seed> seeds{{x0, y0, x0, SIZE_MAX, 0, 0}};
   // Pushes a seed at the start of every open stretch of row ny within
   // columns [a, b].
   const auto pushStretches = [&](std::size_t ny, std::size_t a, std::size_t b,
@@ -479,8 +483,9 @@ void FloodFill(int x, int y, Colour outline, Colour fill) {
     while (px <= b) {
       while (px <= b && !open(px, ny)) ++px;
       if (px > b) break;
-      seeds.push_back({px, ny, fromY, fromLeft, fromRight});
+      const std::size_t start = px;
       while (px <= b && open(px, ny)) ++px;
+      seeds.push_back({start, ny, px - 1, fromY, fromLeft, fromRight});
     }
   };
   clearRow(y0);
@@ -491,7 +496,7 @@ void FloodFill(int x, int y, Colour outline, Colour fill) {
     if (!open(seed.x, sy)) continue;  // painted since it was pushed
     std::size_t left = seed.x;
     while (left > 0 && open(left - 1, sy)) --left;
-    std::size_t right = seed.x;
+    std::size_t right = seed.lastOpen;
     while (right + 1 < w && open(right + 1, sy)) ++right;
     // The run's marks a word at a time (bits a % 64 to b % 64 of each
     // word), then its pixels.

@@ -50,10 +50,13 @@ struct AreaSpans {
 // Area-averaging scale of a srcWidth × srcHeight picture to w × h, fed with
 // the source rows in order from the top. Each output sample sums its source
 // box's samples, each weighted by its overlap wx × wy, and divides by the
-// box's area, rounding to nearest (halves up). A source row is first summed
-// across into the w output columns; the output row being built adds those
-// sums with the row's vertical overlap and is written into the picture once
-// its last source row has come.
+// box's area, rounding to nearest (halves up). A source row is added, with
+// its vertical overlap, into the column sums of the output row being built
+// (one per source sample, a plain run the compiler vectorises); once that
+// row's last source row has come, the column sums are summed across into
+// the w output columns and divided, and the row is written into the picture.
+// The sums are whole numbers, so the order of the additions does not change
+// any result.
 class AreaAverager {
  public:
   // Sizes `out` to w × h (its samples written as their rows finish). Sizes
@@ -67,10 +70,10 @@ class AreaAverager {
   Image* out_ = nullptr;
   int row_ = 0;     // the next source row
   int output_ = 0;  // the output row being built
-  // Sums across (< 256 × xs.unit ≤ 2^22) and over the box (< 256 × area ≤
-  // 2^36), w × 3 of each.
-  std::vector<std::uint32_t> across_;
-  std::vector<std::uint64_t> box_;
+  // Column sums of the output row being built, srcWidth × 3 of them, each
+  // below 256 × ys.unit ≤ 2^22; summed across they stay below 256 × area ≤
+  // 2^36, which is taken in 64 bits.
+  std::vector<std::uint32_t> columns_;
   // Dividing by the area: see Start.
   std::uint64_t area_ = 1;
   std::uint64_t multiplier_ = 0;  // 0: divide plainly
