@@ -289,8 +289,12 @@ bool LoadImageResized(int n, const std::string& path, int w, int h) {
 }
 
 bool CreateImageFromBmp(int n, const std::uint8_t* bytes, std::size_t size) {
-  DeleteImage(n);
-  Image im;
+  // The image it replaces lends its pixel storage: DecodeBmp writes every
+  // byte, and a picture of the same size as before (the map, for each
+  // entry) is then neither allocated nor cleared again. On a failure the
+  // old image is gone all the same.
+  auto old = Images().extract(n);
+  Image im = old.empty() ? Image{} : std::move(old.mapped());
   if (bytes == nullptr || !DecodeBmp(bytes, size, im)) return false;
   Store(n, std::move(im));
   return true;
