@@ -379,7 +379,9 @@ HWND CreateImageViewWindow(HWND parent, int x, int y, int width, int height) {
 
 void AppendEditorLine(ControlRecord& record, const std::string& line) {
   const bool first = GetWindowTextLengthW(record.hwnd) == 0 && !record.editorHasLine;
-  const std::wstring text = Wide((first ? std::string() : std::string("\r\n")) + CrLfLines(line));
+  std::string bytes = first ? std::string() : std::string("\r\n");
+  bytes += CrLfLines(line);
+  const std::wstring text = Wide(bytes);
   const int end = GetWindowTextLengthW(record.hwnd);
   SendMessageW(record.hwnd, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
   SendMessageW(record.hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
