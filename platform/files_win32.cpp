@@ -70,8 +70,6 @@ class FindHandle {
   HANDLE h_;
 };
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 // The UTF-16 of a path, one part between separators at a time: a folder path
 // that came from the system as UTF-8 may meet a name that is Windows-1252
 // bytes (copied from elsewhere), and each part keeps its own reading. The
@@ -84,7 +82,7 @@ std::wstring Wide(const std::string& path) {
   std::size_t start = 0;
   while (start <= path.size()) {
     std::size_t end = start;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    while (end < path.size() && !IsPathSeparator(path[end])) ++end;
     const std::u16string part = NameUtf16(path.substr(start, end - start));
     out.append(part.begin(), part.end());
     if (end == path.size()) break;
@@ -341,7 +339,7 @@ bool ReplaceExisting(const std::wstring& target, const std::wstring& temp,
 }  // namespace
 
 bool WriteFileSafely(const std::string& path, const void* bytes, std::size_t size) {
-  if (path.empty() || IsSeparator(path.back()) || HasNul(path)) return false;
+  if (path.empty() || IsPathSeparator(path.back()) || HasNul(path)) return false;
   if (size > 0 && bytes == nullptr) return false;
   const std::wstring target = Wide(path);
   // A folder (or a device, or anything but a regular file) under the
