@@ -26,6 +26,7 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -100,13 +101,10 @@ std::string GoodStaticLine(const std::string& file = "Oval.trk") {
   return file + "  (static): " + Decimal(static_cast<long long>(o.recordBlock)) + " Bytes";
 }
 
-// The std::filesystem path of a UTF-8 path, on every system.
-fs::path U8Path(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
-// Makes the file at `path` `length` bytes long without writing them. On
-// Windows the file is marked sparse first, or the system would reserve the
-// whole length on the disk.
-void ResizeSparse(const std::string& path, std::uintmax_t length) {
+// Makes the file at `path` `length` bytes long without writing them; false
+// when the file system refuses that length. On Windows the file is marked
+// sparse first, or the system would reserve the whole length on the disk.
+bool ResizeSparse(const std::string& path, std::uintmax_t length) {
 #ifdef _WIN32
   const std::u16string wide = platform::NameUtf16(path);
   const HANDLE h = ::CreateFileW(std::wstring(wide.begin(), wide.end()).c_str(),
@@ -118,7 +116,25 @@ void ResizeSparse(const std::string& path, std::uintmax_t length) {
     ::CloseHandle(h);
   }
 #endif
-  fs::resize_file(U8Path(path), length);
+  std::error_code error;
+  fs::resize_file(fixtures::Utf8Path(path), length, error);
+  return !error;
+}
+
+// The length of the huge files: 64 GiB where the temporary folder's file
+// system takes a sparse file that long, else the first it takes of lengths
+// just past 4 GiB and 2 GiB (where 32-bit sizes wrap); 0 when it takes none.
+std::uintmax_t HugeFileLength() {
+  static const std::uintmax_t length = [] {
+    const fixtures::TempDir probe;
+    const std::string path = probe.WriteFile("probe", Bytes{});
+    for (const std::uintmax_t n : {std::uintmax_t{64} << 30, (std::uintmax_t{4} << 30) + 1,
+                                   (std::uintmax_t{2} << 30) + 1}) {
+      if (ResizeSparse(path, n)) return n;
+    }
+    return std::uintmax_t{0};
+  }();
+  return length;
 }
 
 Bytes Patched(Bytes b, std::size_t at, std::uint32_t v) {
@@ -522,18 +538,23 @@ std::vector<HostileCase> Cases() {
                    {},
                    nullptr});
   // Sparse files: huge on paper, nothing on disk. None may be read whole.
-  cases.push_back({"track, game, screenshot and reference car of 64 GiB each",
-                   [](const auto& d) {
-                     for (const char* name : {"A/big.trk", "A/big.gam", "A/big.jpg", "big.car"}) {
-                       ResizeSparse(d.WriteFile(name, GoodGame()), std::uintmax_t{64} << 30);
-                     }
-                   },
-                   {"Car: big.car", "no car!"},
-                   {" ", "Track fehlt in:", "A",
-                    "Track zu gross: big.trk (68719476736 Bytes, hoechstens 2000000)", "big.gam",
-                    kGoodGameLines[1], kGoodGameLines[2]},
-                   {"Screen fehlt"},
-                   placeholderShown});
+  if (const std::uintmax_t huge = HugeFileLength(); huge != 0) {
+    cases.push_back({"track, game, screenshot and reference car of a huge length each",
+                     [huge](const auto& d) {
+                       for (const char* name : {"A/big.trk", "A/big.gam", "A/big.jpg", "big.car"}) {
+                         ASSERT_TRUE(ResizeSparse(d.WriteFile(name, GoodGame()), huge));
+                       }
+                     },
+                     {"Car: big.car", "no car!"},
+                     {" ", "Track fehlt in:", "A",
+                      "Track zu gross: big.trk (" + std::to_string(huge) + " Bytes, hoechstens 2000000)",
+                      "big.gam", kGoodGameLines[1], kGoodGameLines[2]},
+                     {"Screen fehlt"},
+                     placeholderShown});
+  } else {
+    std::fprintf(stderr, "note: the temporary folder's file system takes no file past 2 GiB; "
+                         "the huge-file row is left out\n");
+  }
 
   // --- files that are no files --------------------------------------------------------------
   cases.push_back({"a folder named x.trk",
@@ -699,7 +720,7 @@ std::vector<HostileCase> Cases() {
                      const std::string base = d.path() + "\xD0\xA2\xD1\x80\xD0\xB0\xD1\x81\xD1\x81\xD0\xB0 \xC3\xA9";
                      const std::string report = fixtures::ReadText(base + ".txt");
                      EXPECT_NE(report.find("1 - 4523 J\xF6rg Z"), std::string::npos);
-                     EXPECT_TRUE(fs::is_regular_file(U8Path(base + ".png")));
+                     EXPECT_TRUE(fs::is_regular_file(fixtures::Utf8Path(base + ".png")));
                    }});
 
   // The ranking takes every "1.:" of the log, wherever it stands: a driver
@@ -961,7 +982,7 @@ TEST_F(HostileEntries, ReportsHeldOpenKeepTheOldOnesWhole) {
   EXPECT_EQ(fixtures::ReadText(dir.path() + "Oval.txt"), oldText);
   EXPECT_EQ(fixtures::ReadBytes(dir.path() + "Oval.png"), oldChart);
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(U8Path(dir.path()), ec)) {
+  for (const auto& e : fs::directory_iterator(fixtures::Utf8Path(dir.path()), ec)) {
     EXPECT_NE(e.path().filename().string().rfind(".thc-write-", 0), 0u)
         << "temporary file left: " << e.path();
   }
