@@ -19,9 +19,11 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/files_win32_testing.h"
 
 namespace platform {
 
@@ -70,12 +72,53 @@ class FindHandle {
   HANDLE h_;
 };
 
+// Windows' classic limit on a path is MAX_PATH (260) characters with the
+// NUL, unless the path is in the extended form "\\?\C:\..." or
+// "\\?\UNC\server\share\...", which has no such limit but is taken as it
+// stands: it must be absolute, with backslashes only, and without "." or
+// "..". A path from this length on goes to the system in that form. Below
+// it, a safe write's temporary name beside the target (".thc-write-", 16
+// digits and ".old": 31 characters) still fits within the classic limit.
+constexpr std::size_t kExtendedFrom = MAX_PATH - 1 - 31;
+
+bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
+
+// `path` as the API is to be given it: unchanged while short or already in
+// one of the system's own forms ("\\?\", or a device's "\\.\"); otherwise
+// made absolute and normalised by GetFullPathNameW ("/" becomes "\", "."
+// and ".." go, as the API does with a short path), then extended. A path
+// that cannot be made absolute is handed on as it is, to fail there.
+std::wstring ForApi(std::wstring path) {
+  if (path.size() < kExtendedFrom || StartsWith(path, L"\\\\?\\") ||
+      StartsWith(path, L"\\\\.\\")) {
+    return path;
+  }
+  std::wstring full(path.size() + MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(),
+                                       nullptr);
+    if (n == 0) return path;
+    if (n < full.size()) {
+      full.resize(n);
+      break;
+    }
+    full.resize(n);  // n counts the terminating NUL when too small
+  }
+  // A reserved device name ("C:\...\NUL") comes back as "\\.\NUL".
+  if (StartsWith(full, L"\\\\?\\") || StartsWith(full, L"\\\\.\\")) return full;
+  if (StartsWith(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
 // The UTF-16 of a path, one part between separators at a time: a folder path
 // that came from the system as UTF-8 may meet a name that is Windows-1252
 // bytes (copied from elsewhere), and each part keeps its own reading. The
 // separators are ASCII and never inside a UTF-8 sequence, so the split is
 // exact. A NUL inside the path would cut it short in the API; such a path
-// names nothing and is refused by the callers.
+// names nothing and is refused by the callers. The result is in the form
+// the API takes (ForApi).
 std::wstring Wide(const std::string& path) {
   std::wstring out;
   out.reserve(path.size() + 1);
@@ -89,7 +132,7 @@ std::wstring Wide(const std::string& path) {
     out.push_back(path[end] == '/' ? L'/' : L'\\');
     start = end + 1;
   }
-  return out;
+  return ForApi(std::move(out));
 }
 
 std::string Narrow(const wchar_t* text, std::size_t length) {
@@ -106,7 +149,7 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // Opens `path` with links followed, folders included (backup semantics), for
 // `access` (0: attributes only).
 HANDLE OpenFollowing(const std::wstring& path, DWORD access) {
-  return ::CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
+  return ::CreateFileW(ForApi(path).c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
@@ -429,5 +472,14 @@ std::vector<std::string> ProgramArguments(int /*argc*/, char** /*argv*/) {
   ::LocalFree(wide);
   return out;
 }
+
+namespace win32_testing {
+
+std::u16string PathForApi(const std::u16string& path) {
+  const std::wstring wide = ForApi(std::wstring(path.begin(), path.end()));
+  return std::u16string(wide.begin(), wide.end());
+}
+
+}  // namespace win32_testing
 
 }  // namespace platform

@@ -16,6 +16,9 @@
 
 #include "platform/codepage.h"
 #include "platform/files.h"
+#ifdef _WIN32
+#include "platform/files_win32_testing.h"
+#endif
 #include "testfiles/held_open.h"
 #include "testfiles/temp_dir.h"
 
@@ -516,5 +519,116 @@ TEST(ResolvesInside, FollowsLinksBeforeJudging) {
     EXPECT_EQ(platform::ResolvesInside(c.path, c.folder), c.inside) << c.path << " in " << c.folder;
   }
 }
+
+// Makes the folder `name` in `folder` (a path ending in a separator) and
+// returns its path, ending in a separator. On Windows through the extended
+// form "\\?\", as std::filesystem there keeps to the classic path limit.
+std::string MakeFolderIn(const std::string& folder, const std::string& name) {
+  const std::string path = folder + name;
+#ifdef _WIN32
+  EXPECT_TRUE(::CreateDirectoryW((L"\\\\?\\" + Wide(path)).c_str(), nullptr)) << path;
+#else
+  EXPECT_TRUE(fs::create_directory(Native(path))) << path;
+#endif
+  return path + platform::kPathSeparator;
+}
+
+#ifdef _WIN32
+bool GivesFinalPath(const std::string& folder) {
+  const HANDLE h = ::CreateFileW((L"\\\\?\\" + Wide(folder)).c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  std::vector<wchar_t> buffer(32768);
+  const DWORD n = ::GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
+  ::CloseHandle(h);
+  return n > 0 && n < buffer.size();
+}
+#endif
+
+std::vector<std::string> Listed(const std::string& folder) {
+  std::vector<platform::FolderEntry> entries;
+  EXPECT_TRUE(platform::ListFolder(folder, entries)) << folder;
+  std::vector<std::string> names;
+  for (const auto& e : entries) names.push_back(e.name);
+  return names;
+}
+
+// A hotlap folder deep in an organiser's documents, its path past Windows'
+// classic limit of 260 characters: every file service takes it, with "."
+// in it and, on Windows, with forward slashes.
+TEST(FileServices, TakePathsPastTheClassicLengthLimit) {
+  fixtures::TempDir dir;
+  std::string deep = dir.path();
+  for (int i = 0; i < 8; ++i) {
+    // "Saison 2026, Lauf i: die Fahrer mit längeren Ordnernamen"
+    deep = MakeFolderIn(deep, "Saison 2026, Lauf " + std::to_string(i) +
+                                  ": die Fahrer mit l\xC3\xA4ngeren Ordnernamen");
+  }
+  ASSERT_GT(deep.size(), 400u);
+  // Where a path lies is judged on its final path. Windows gives any; Wine
+  // gives none past the classic limit, and there the rows wait for a real
+  // Windows.
+#ifdef _WIN32
+  const bool finalPaths = GivesFinalPath(deep);
+#else
+  const bool finalPaths = true;
+#endif
+
+  std::vector<std::string> paths = {deep + "Oval.txt", deep + "." + platform::kPathSeparator + "Dot.txt"};
+#ifdef _WIN32
+  paths.push_back(ForwardSlashed(deep) + "Slash.txt");
+#endif
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(platform::WriteFileSafely(path, std::string("one")));
+    ASSERT_TRUE(platform::WriteFileSafely(path, std::string("two")));
+    std::string out;
+    EXPECT_TRUE(platform::ReadWholeFile(path, out));
+    EXPECT_EQ(out, "two");
+    std::uint8_t room[8] = {};
+    const platform::FileRead read = platform::ReadFileInto(path, room, sizeof room, true);
+    EXPECT_EQ(read.bytesRead, 3u);
+    if (finalPaths) {
+      EXPECT_TRUE(platform::ResolvesInside(path, dir.path()));
+    }
+    EXPECT_FALSE(platform::ResolvesInside(dir.path(), deep));
+  }
+  std::vector<std::string> names = {"Dot.txt", "Oval.txt"};
+#ifdef _WIN32
+  names.push_back("Slash.txt");
+#endif
+  EXPECT_EQ(Listed(deep), names);
+  EXPECT_EQ(Listed(deep.substr(0, deep.size() - 1)), names);
+}
+
+#ifdef _WIN32
+// A path that could reach the classic limit goes to the system in its
+// extended form, made absolute and normalised first, since that form is
+// taken as it stands; shorter paths and the system's own forms stay as they
+// are.
+TEST(FileServices, HandLongPathsToTheSystemInTheExtendedForm) {
+  const std::u16string longName(240, u'x');
+  struct Case {
+    std::u16string path;
+    std::u16string forApi;
+  };
+  const Case cases[] = {
+      {u"C:\\Hotlap\\A\\Oval.trk", u"C:\\Hotlap\\A\\Oval.trk"},
+      {u"C:/Hotlap/./A/../Oval.trk", u"C:/Hotlap/./A/../Oval.trk"},
+      {u"C:\\" + longName + u"\\Oval.trk", u"\\\\?\\C:\\" + longName + u"\\Oval.trk"},
+      {u"C:/" + longName + u"/./A/../Oval.trk", u"\\\\?\\C:\\" + longName + u"\\Oval.trk"},
+      {u"\\\\server\\share\\" + longName + u"\\Oval.trk",
+       u"\\\\?\\UNC\\server\\share\\" + longName + u"\\Oval.trk"},
+      {u"\\\\?\\C:\\" + longName + u"\\Oval.trk", u"\\\\?\\C:\\" + longName + u"\\Oval.trk"},
+      {u"C:\\" + longName + u"\\", u"\\\\?\\C:\\" + longName + u"\\"},
+  };
+  for (const Case& c : cases) {
+    const std::u16string got = platform::win32_testing::PathForApi(c.path);
+    EXPECT_TRUE(got == c.forApi) << platform::NameFromUtf16(c.path) << " became "
+                                 << platform::NameFromUtf16(got);
+  }
+}
+#endif
 
 }  // namespace
