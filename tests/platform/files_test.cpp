@@ -368,6 +368,15 @@ TEST(WriteFileSafely, CreatesAndReplacesLeavingNoTemporaryFile) {
 #endif
 }
 
+// Writes "one" to `path`, then "two" over it, and reads "two" back.
+void WriteTwiceThenRead(const std::string& path) {
+  ASSERT_TRUE(platform::WriteFileSafely(path, std::string("one")));
+  ASSERT_TRUE(platform::WriteFileSafely(path, std::string("two")));
+  std::string out;
+  EXPECT_TRUE(platform::ReadWholeFile(path, out));
+  EXPECT_EQ(out, "two");
+}
+
 // Names outside Windows-1252 and either separator: the file lands under the
 // very name, replacing it the second time.
 TEST(WriteFileSafely, WritesUnderEveryNameAndSeparator) {
@@ -380,11 +389,7 @@ TEST(WriteFileSafely, WritesUnderEveryNameAndSeparator) {
 #endif
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
-    ASSERT_TRUE(platform::WriteFileSafely(path, std::string("one")));
-    ASSERT_TRUE(platform::WriteFileSafely(path, std::string("two")));
-    std::string out;
-    EXPECT_TRUE(platform::ReadWholeFile(path, out));
-    EXPECT_EQ(out, "two");
+    ASSERT_NO_FATAL_FAILURE(WriteTwiceThenRead(path));
   }
   std::vector<std::string> inSub = {"Report.txt", kCyrillicName};
 #ifdef _WIN32
@@ -581,11 +586,7 @@ TEST(FileServices, TakePathsPastTheClassicLengthLimit) {
 #endif
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
-    ASSERT_TRUE(platform::WriteFileSafely(path, std::string("one")));
-    ASSERT_TRUE(platform::WriteFileSafely(path, std::string("two")));
-    std::string out;
-    EXPECT_TRUE(platform::ReadWholeFile(path, out));
-    EXPECT_EQ(out, "two");
+    ASSERT_NO_FATAL_FAILURE(WriteTwiceThenRead(path));
     std::uint8_t room[8] = {};
     const platform::FileRead read = platform::ReadFileInto(path, room, sizeof room, true);
     EXPECT_EQ(read.bytesRead, 3u);
