@@ -1,6 +1,7 @@
 // POSIX file services. Every descriptor is closed before the function that
 // opened it returns; errors are reported by results, never thrown.
 #include "platform/files.h"
+#include "platform/readable_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -40,22 +41,6 @@ class Fd {
   int fd_;
 };
 
-// Reads up to `size` bytes, going on after short reads and interruptions.
-// Returns the number of bytes read, or -1 on an error.
-std::int64_t ReadFully(int fd, std::uint8_t* dest, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::read(fd, dest + done, size - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (n == 0) break;  // the file got shorter since fstat
-    done += static_cast<std::size_t>(n);
-  }
-  return static_cast<std::int64_t>(done);
-}
-
 bool WriteFully(int fd, const std::uint8_t* bytes, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
@@ -69,22 +54,6 @@ bool WriteFully(int fd, const std::uint8_t* bytes, std::size_t size) {
   return true;
 }
 
-// Opens `path` for reading when it is a regular file; -1 otherwise. The
-// open does not wait: a FIFO under a file's name (an entrant's "x.trk") would
-// otherwise block it until some writer appears, which may be never.
-int OpenRegularFile(const std::string& path, std::int64_t& length) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  length = static_cast<std::int64_t>(st.st_size);
-  return fd;
-}
-
 // The folder part of `path` ("." when it has none), for the temporary file
 // and the final folder sync.
 std::string FolderOf(const std::string& path) {
@@ -95,6 +64,41 @@ std::string FolderOf(const std::string& path) {
 }
 
 }  // namespace
+
+// The open does not wait: a FIFO under a file's name (an entrant's "x.trk")
+// would otherwise block it until some writer appears, which may be never.
+// Once a regular file is open, its reads may wait again.
+internal::ReadableFile::ReadableFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  handle_ = fd;
+  length_ = static_cast<std::int64_t>(st.st_size);
+}
+
+internal::ReadableFile::~ReadableFile() {
+  if (open()) ::close(static_cast<int>(handle_));
+}
+
+std::int64_t internal::ReadableFile::ReadFully(std::uint8_t* dest, std::size_t size) {
+  const int fd = static_cast<int>(handle_);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, dest + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;  // the file got shorter since fstat
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::int64_t>(done);
+}
 
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out) {
   out.clear();
@@ -133,44 +137,6 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out) {
   // char_traits<char>::compare (memcmp), which is the byte-wise order.
   std::sort(out.begin(), out.end(),
             [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
-  return true;
-}
-
-FileRead ReadFileInto(const std::string& path, std::uint8_t* dest, std::size_t room,
-                      bool readOnlyIfFits) {
-  FileRead result;
-  std::int64_t length = 0;
-  Fd fd(OpenRegularFile(path, length));
-  if (fd.get() < 0) return result;
-  result.opened = true;
-  result.length = length;
-  const std::uint64_t ulength = static_cast<std::uint64_t>(length);
-  if (readOnlyIfFits && ulength > room) return result;
-  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(ulength, room));
-  if (want == 0 || dest == nullptr) return result;
-  const std::int64_t got = ReadFully(fd.get(), dest, want);
-  if (got > 0) result.bytesRead = static_cast<std::size_t>(got);
-  return result;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  out.clear();
-  std::int64_t length = 0;
-  Fd fd(OpenRegularFile(path, length));
-  if (fd.get() < 0) return false;
-  if (static_cast<std::uint64_t>(length) > kMaxWholeFileLength) return false;
-  try {
-    out.resize(static_cast<std::size_t>(length));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  const std::int64_t got =
-      ReadFully(fd.get(), reinterpret_cast<std::uint8_t*>(out.data()), out.size());
-  if (got < 0) {
-    out.clear();
-    return false;
-  }
-  out.resize(static_cast<std::size_t>(got));
   return true;
 }
 

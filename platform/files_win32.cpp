@@ -24,6 +24,7 @@
 
 #include "platform/codepage.h"
 #include "platform/files_win32_testing.h"
+#include "platform/readable_file.h"
 
 namespace platform {
 
@@ -162,36 +163,8 @@ bool IsRegularFile(HANDLE h) {
   return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-// Opens `path` for reading when it is a regular file; an invalid handle
-// otherwise. A folder does not open without backup semantics, and a device
-// name ("CON", "NUL", a pipe) opens as something other than a disk file.
-HANDLE OpenRegularFile(const std::string& path, std::int64_t& length) {
-  if (path.empty() || HasNul(path)) return INVALID_HANDLE_VALUE;
-  Handle h(::CreateFileW(Wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!h.valid() || !IsRegularFile(h.get())) return INVALID_HANDLE_VALUE;
-  LARGE_INTEGER size{};
-  if (!::GetFileSizeEx(h.get(), &size) || size.QuadPart < 0) return INVALID_HANDLE_VALUE;
-  length = size.QuadPart;
-  return h.Release();
-}
-
 // ReadFile and WriteFile take a DWORD count; larger transfers go in pieces.
 constexpr std::size_t kChunk = std::size_t{1} << 24;
-
-// Reads up to `size` bytes, going on after short reads. Returns the number of
-// bytes read, or -1 on an error.
-std::int64_t ReadFully(HANDLE h, std::uint8_t* dest, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const DWORD want = static_cast<DWORD>(std::min(size - done, kChunk));
-    DWORD got = 0;
-    if (!::ReadFile(h, dest + done, want, &got, nullptr)) return -1;
-    if (got == 0) break;  // the file got shorter since its size was taken
-    done += got;
-  }
-  return static_cast<std::int64_t>(done);
-}
 
 bool WriteFully(HANDLE h, const std::uint8_t* bytes, std::size_t size) {
   std::size_t done = 0;
@@ -260,42 +233,34 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out) {
   return true;
 }
 
-FileRead ReadFileInto(const std::string& path, std::uint8_t* dest, std::size_t room,
-                      bool readOnlyIfFits) {
-  FileRead result;
-  std::int64_t length = 0;
-  Handle h(OpenRegularFile(path, length));
-  if (!h.valid()) return result;
-  result.opened = true;
-  result.length = length;
-  const std::uint64_t ulength = static_cast<std::uint64_t>(length);
-  if (readOnlyIfFits && ulength > room) return result;
-  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(ulength, room));
-  if (want == 0 || dest == nullptr) return result;
-  const std::int64_t got = ReadFully(h.get(), dest, want);
-  if (got > 0) result.bytesRead = static_cast<std::size_t>(got);
-  return result;
+// A folder does not open without backup semantics, and a device name
+// ("CON", "NUL", a pipe) opens as something other than a disk file.
+internal::ReadableFile::ReadableFile(const std::string& path) {
+  if (path.empty() || HasNul(path)) return;
+  Handle h(::CreateFileW(Wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!h.valid() || !IsRegularFile(h.get())) return;
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(h.get(), &size) || size.QuadPart < 0) return;
+  length_ = size.QuadPart;
+  handle_ = reinterpret_cast<std::intptr_t>(h.Release());
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  out.clear();
-  std::int64_t length = 0;
-  Handle h(OpenRegularFile(path, length));
-  if (!h.valid()) return false;
-  if (static_cast<std::uint64_t>(length) > kMaxWholeFileLength) return false;
-  try {
-    out.resize(static_cast<std::size_t>(length));
-  } catch (const std::bad_alloc&) {
-    return false;
+internal::ReadableFile::~ReadableFile() {
+  if (open()) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+std::int64_t internal::ReadableFile::ReadFully(std::uint8_t* dest, std::size_t size) {
+  const HANDLE h = reinterpret_cast<HANDLE>(handle_);
+  std::size_t done = 0;
+  while (done < size) {
+    const DWORD want = static_cast<DWORD>(std::min(size - done, kChunk));
+    DWORD got = 0;
+    if (!::ReadFile(h, dest + done, want, &got, nullptr)) return -1;
+    if (got == 0) break;  // the file got shorter since its size was taken
+    done += got;
   }
-  const std::int64_t got =
-      ReadFully(h.get(), reinterpret_cast<std::uint8_t*>(out.data()), out.size());
-  if (got < 0) {
-    out.clear();
-    return false;
-  }
-  out.resize(static_cast<std::size_t>(got));
-  return true;
+  return static_cast<std::int64_t>(done);
 }
 
 namespace {
