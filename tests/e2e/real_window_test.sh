@@ -11,20 +11,9 @@ make_sample=$(realpath "$2")
 work=$3
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
-rm -rf "$work"
-mkdir -p "$work"
-work=$(realpath "$work")
-# The organisers' own names: the program starts in, and the chooser is
-# answered with, a path with an accent; one entry folder is named with
-# accents as well.
-season="$work/Saison 2026 Jörg"
-"$make_sample" "$season" > /dev/null
-cp "$source_dir/sample/google_charts.txt" "$season/"
-hotlap="$season/hotlap"
-mv "$hotlap/JoergH" "$hotlap/Jörg Hähnel"
-
 # shellcheck source=window_test_lib.sh
 source "$source_dir/tests/e2e/window_test_lib.sh"
+make_season "$make_sample"
 
 program_pid=
 xvfb_pid=
@@ -55,24 +44,14 @@ xdotool type --delay 20 "$hotlap"
 xdotool key Return
 settle 2
 
-entries=$(find "$hotlap" -mindepth 1 -maxdepth 1 -type d | wc -l)
-[ "$entries" -ge 2 ] || fail "the sample folder has $entries entries"
-
 import -window root "$work/screen-entry1.png"
 convert "$work/screen-entry1.png" -crop 1020x730+0+0 +repage "$work/window-entry.png"
-# Map view at (490, 5): the text band's background; settings view at (5, 570):
-# the panel colour; progress view at (490, 598): the bar's colours.
-expect_pixel "$work/screen-entry1.png" $((ox + 492)) $((oy + 558)) "0,100,150" "map text band"
-expect_pixel "$work/screen-entry1.png" $((ox + 7)) $((oy + 572)) "212,208,200" "settings panel"
-expect_pixel "$work/screen-entry1.png" $((ox + 491)) $((oy + 599)) "160,180,200" "progress bar"
+expect_entry_views "$work/screen-entry1.png"
 
 step "open the first entry's screenshot and click it away"
 click 240 180
 viewer=$(xdotool search --sync --onlyvisible --name '^Screen [0-9]+ x [0-9]+$' | head -1)
-title=$(xdotool getwindowname "$viewer")
-geometry=$(xdotool getwindowgeometry "$viewer")
-size=$(echo "$geometry" | sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/\1/p')
-[ "$title" = "Screen ${size/x/ x }" ] || fail "viewer '$title' has the size $size"
+expect_viewer_titled_by_size "$viewer"
 xdotool mousemove 20 20 click 1
 settle 1
 if xdotool search --onlyvisible --name '^Screen [0-9]+ x [0-9]+$' > /dev/null 2>&1; then
@@ -80,22 +59,13 @@ if xdotool search --onlyvisible --name '^Screen [0-9]+ x [0-9]+$' > /dev/null 2>
 fi
 
 step "Penalty on entry 1, then Next through every entry"
-click_action
-settle 0.5
-for _ in $(seq 2 "$entries"); do
-  click_step
-  settle
-done
+penalty_then_every_entry
 import -window root "$work/screen-last-entry.png"
 
 step "End"
 click_step
 settle 2
-name=$(ls "$hotlap" | sed -n 's/\.txt$//p' | head -1)
-report="$hotlap/$name.txt"
-chart="$hotlap/$name.png"
-[ -f "$report" ] || fail "no results text file in $hotlap"
-[ -f "$chart" ] || fail "no chart PNG in $hotlap"
+find_reports
 ranked=$(grep -c '^[0-9]* - ' "$report" || true)
 # Every sample entry has a lap: one ranking line each, or Next did not step.
 [ "$ranked" -eq "$entries" ] || fail "the report ranks $ranked laps of $entries entries"
@@ -112,17 +82,9 @@ settle 1
 click_action
 settle 1
 clip=$(xclip -o -selection clipboard)
-case "$clip" in
-  h*chd=t:*) ;;
-  *) fail "clipboard holds '${clip:0:80}'" ;;
-esac
-[[ "$clip" != *$'\n'* ]] || fail "the clipboard text has line breaks"
+expect_chart_request "$clip"
 import -window root "$work/screen-clip.png"
 
 step "quit"
-click_step
-for _ in $(seq 50); do kill -0 "$program_pid" 2> /dev/null || break; sleep 0.1; done
-if kill -0 "$program_pid" 2> /dev/null; then fail "the program did not end"; fi
-wait "$program_pid" || fail "the program ended with exit code $?"
-program_pid=
+quit_program 50
 echo "PASS: real window test ($entries entries)"

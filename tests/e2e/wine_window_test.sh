@@ -17,12 +17,9 @@ batch=$(realpath "$3")
 work=$4
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
-rm -rf "$work"
-mkdir -p "$work"
-work=$(realpath "$work")
-
 # shellcheck source=window_test_lib.sh
 source "$source_dir/tests/e2e/window_test_lib.sh"
+make_season "$make_sample"
 
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
@@ -36,14 +33,6 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # names are UTF-8.
 export LC_ALL=C.UTF-8
 
-# The organisers' own names: the program starts in, and the chooser is
-# answered with, a path with an accent; one entry folder is named with
-# accents as well.
-season="$work/Saison 2026 Jörg"
-"$make_sample" "$season" > /dev/null
-cp "$source_dir/sample/google_charts.txt" "$season/"
-hotlap="$season/hotlap"
-mv "$hotlap/JoergH" "$hotlap/Jörg Hähnel"
 # The batch program's copy, taken before the window writes anything.
 reference="$work/reference"
 mkdir -p "$reference"
@@ -51,8 +40,6 @@ cp -r "$season" "$reference/"
 reference_hotlap="$reference/$(basename "$season")/hotlap"
 # Entry 1 is the first entry folder in byte order (the order of the window).
 first_entry=$(cd "$hotlap" && LC_ALL=C find . -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | LC_ALL=C sort | head -1)
-entries=$(find "$hotlap" -mindepth 1 -maxdepth 1 -type d | wc -l)
-[ "$entries" -ge 2 ] || fail "the sample folder has $entries entries"
 
 # Wine sees the Linux root as drive Z:.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
@@ -126,32 +113,20 @@ wait_gone '^Directory$' || fail "the chooser did not take the folder"
 settle 2
 
 shot screen-entry1
-# Map view at (490, 5): the text band's background; settings view at (5, 570):
-# the panel colour; progress view at (490, 598): the bar's colours.
-expect_pixel "$work/screen-entry1.png" $((ox + 492)) $((oy + 558)) "0,100,150" "map text band"
-expect_pixel "$work/screen-entry1.png" $((ox + 7)) $((oy + 572)) "212,208,200" "settings panel"
-expect_pixel "$work/screen-entry1.png" $((ox + 491)) $((oy + 599)) "160,180,200" "progress bar"
+expect_entry_views "$work/screen-entry1.png"
 
 step "open the first entry's screenshot and click it away"
 click 240 180
 viewer=$(timeout 30 xdotool search --sync --onlyvisible --name '^Screen [0-9]+ x [0-9]+$' | head -1) ||
   fail "no screenshot viewer"
-title=$(xdotool getwindowname "$viewer")
-geometry=$(xdotool getwindowgeometry "$viewer")
-size=$(echo "$geometry" | sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/\1/p')
-position=$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p')
-[ "$title" = "Screen ${size/x/ x }" ] || fail "viewer '$title' has the size $size"
+expect_viewer_titled_by_size "$viewer"
+position=$(echo "$viewer_geometry" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p')
 [ "$position" = "1,1" ] || fail "the viewer's picture is at ($position), not (1, 1)"
 xdotool mousemove 20 20 click 1
 wait_gone '^Screen [0-9]+ x [0-9]+$' || fail "the viewer is still open"
 
 step "Penalty on entry 1 ($first_entry), then Next through every entry"
-click_action
-settle 0.5
-for _ in $(seq 2 "$entries"); do
-  click_step
-  settle
-done
+penalty_then_every_entry
 shot screen-last-entry
 
 step "End"
@@ -162,11 +137,7 @@ for _ in $(seq 100); do
   sleep 0.2
 done
 settle 1
-name=$(ls "$hotlap" | sed -n 's/\.txt$//p' | head -1)
-report="$hotlap/$name.txt"
-chart="$hotlap/$name.png"
-[ -f "$report" ] || fail "no results text file in $hotlap"
-[ -f "$chart" ] || fail "no chart PNG in $hotlap"
+find_reports
 shot screen-end
 # The chart replaces the map at (490, 5): white background.
 expect_pixel "$work/screen-end.png" $((ox + 492)) $((oy + 8)) "255,255,255" "chart background"
@@ -182,19 +153,11 @@ for _ in $(seq 50); do
   [ -n "$clip" ] && break
   sleep 0.2
 done
-case "$clip" in
-  h*chd=t:*) ;;
-  *) fail "clipboard holds '${clip:0:80}'" ;;
-esac
-[[ "$clip" != *$'\n'* ]] || fail "the clipboard text has line breaks"
+expect_chart_request "$clip"
 shot screen-clip
 
 step "quit"
-click_step
-for _ in $(seq 150); do kill -0 "$program_pid" 2> /dev/null || break; sleep 0.1; done
-if kill -0 "$program_pid" 2> /dev/null; then fail "the program did not end"; fi
-wait "$program_pid" || fail "the program ended with exit code $?"
-program_pid=
+quit_program 150
 
 step "the same folder through the Linux batch program"
 # From its season folder, as the window ran: the chart request's template
