@@ -33,6 +33,15 @@ wineserver=/usr/lib/wine/wineserver
 # Wine's default, as an organiser's machine has it.)
 "$wine" reg add 'HKCU\Software\Wine\AppDefaults\platform_win32_tests.exe\X11 Driver' \
   /v Managed /t REG_SZ /d N /f > /dev/null 2>&1
+# The tests' temporary folders go where the Linux tests' go, not into the
+# prefix inside the build tree: the file system a clone lies on may refuse
+# what the tests make there (a sparse file of 64 GiB, say).
+wine_temp="${TMPDIR:-/tmp}/thc-wine-temp"
+mkdir -p "$wine_temp"
+wine_temp=$(realpath "$wine_temp")
+for name in TEMP TMP; do
+  "$wine" reg add 'HKCU\Environment' /v "$name" /t REG_SZ /d "Z:${wine_temp//\//\\}" /f > /dev/null 2>&1
+done
 # Wine's desktop process keeps the display of the process that started it:
 # every Wine process ends here, so the tests' own start it on their display.
 "$wineserver" -w
