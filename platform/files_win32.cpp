@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cwchar>
 #include <limits>
 #include <new>
 #include <string>
@@ -430,10 +431,7 @@ std::vector<std::string> ProgramArguments(int /*argc*/, char** /*argv*/) {
   int count = 0;
   wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   if (wide == nullptr) return out;
-  for (int i = 1; i < count; ++i) {
-    const std::wstring arg(wide[i]);
-    out.push_back(NameFromUtf16(std::u16string(arg.begin(), arg.end())));
-  }
+  for (int i = 1; i < count; ++i) out.push_back(Narrow(wide[i], std::wcslen(wide[i])));
   ::LocalFree(wide);
   return out;
 }

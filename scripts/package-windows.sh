@@ -56,10 +56,12 @@ be installed; the program writes nothing but its two report files.
    and one folder per entry with the driver's track file (*.trk), saved
    game file (*.gam) and screenshot (*.jpg or *.bmp).
 2. Next steps through the entries. Click the screenshot to see it at full
-   size. Penalty adds the time typed into the field to the entry's lap.
+   size. Penalty replaces the entry's ghost lap time in the log by the time
+   typed into the field beside it (6000, one minute, unless changed) and
+   marks the driver with " ##".
 3. After the last entry, End writes <track>.txt and <track>.png into the
-   hotlap folder. Google then copies the chart's text; Clip puts it on the
-   clipboard.
+   hotlap folder. Google then writes the chart request into the log (from
+   google_charts.txt), and Clip copies it to the clipboard as one line.
 
 The folder "hotlap" beside the program is a sample competition to try it on.
 
