@@ -16,6 +16,8 @@ declare -A may=(
   [game]="game state platform"
   [reports]="reports state platform"
   [app]="app entries track game reports state platform"
+  [batch]="batch app entries track game reports state platform"
+  [season]="season batch app entries track game reports state platform"
 )
 # The program runs on one thread: no folder includes the standard library's
 # threads, atomics or futures.
@@ -25,6 +27,7 @@ platform_only='^#include <(Q[A-Za-z]*|png\.h|pngconf\.h|jpeglib\.h|jerror\.h|zli
 
 bad=0
 for folder in "${!may[@]}"; do
+  [ -d "$folder" ] || continue
   while IFS= read -r -d '' file; do
     while IFS= read -r line; do
       target=$(sed -n 's|^#include "\([^/"]*\)/.*"|\1|p' <<< "$line")
