@@ -27,11 +27,26 @@ void CreateActionButton() {
 void CreateProgressView() { ui::CreateImageView(kProgressView, kMainWindow, 490, 598, 512, 30); }
 void CreateSettingsView() { ui::CreateImageView(kSettingsView, kMainWindow, 5, 570, 480, 140); }
 
+// Appends the log of the entry being left (with the user's edits) to RunLog,
+// and keeps it, and where it stands, with the entry's facts.
+void KeepEntryLog(RunState& s) {
+  const std::string text = ui::Text(kLogEditor);
+  if (EntryFacts* facts = CurrentEntryFacts(s)) {
+    facts->left = true;
+    facts->log = text;
+    facts->logBegin = s.RunLog.size();
+    facts->logEnd = s.RunLog.size() + text.size();
+  }
+  s.RunLog += text;
+  s.Facts.loggedLength = s.RunLog.size();
+}
+
 // Load: choose the folder, start RunLog with its log and show the first entry.
 void Load(RunState& s) {
   ChooseHotlapFolder(s);
   s.RunLog = s.LineBreak + s.LineBreak + ui::Text(kLogEditor) + s.LineBreak + kDashLine +
              s.LineBreak;
+  s.Facts.loggedLength = s.RunLog.size();
   s.EntryCursor = -1;
   s.EntryNumber = 1;
   RunEntryPipeline(s);
@@ -40,14 +55,14 @@ void Load(RunState& s) {
 
 // Next: keep the log of the entry being left, with the user's edits.
 void Next(RunState& s) {
+  KeepEntryLog(s);
   s.EntryNumber = static_cast<std::int8_t>(s.EntryNumber + 1);
-  s.RunLog += ui::Text(kLogEditor);
   RunEntryPipeline(s);
 }
 
 // End: the checks and reports that span all entries.
 void End(RunState& s) {
-  s.RunLog += ui::Text(kLogEditor);
+  KeepEntryLog(s);
   s.EntryNumber = kEndEntryNumber;
   CheckTrackIdentities(s);
   WriteResultsReport(s);

@@ -54,18 +54,22 @@ void FindEntryFiles(RunState& s) {
 // and so is one that cannot be opened or read whole: in each case TrackData
 // keeps its bytes, DataLength stays 0, and the entry counts as having no
 // track file, so no earlier entry's bytes get decoded in its name.
-void LoadTrackFile(RunState& s, const std::string& entryText) {
+void LoadTrackFile(RunState& s, const std::string& entryText, FileFacts& facts) {
   s.DataFilePath = s.EntryFolderPath + *s.TrackFileName;
   platform::FileRead read;
-  if (InHotlapFolder(s, s.DataFilePath)) {
+  const bool inside = InHotlapFolder(s, s.DataFilePath);
+  if (inside) {
     read = platform::ReadFileInto(s.DataFilePath, TrackData(s), kTrackDataRoom,
                                   /*readOnlyIfFits=*/true);
   }
   const bool tooLong = read.opened && static_cast<std::uint64_t>(read.length) > kTrackDataRoom;
   if (read.opened && !tooLong && read.bytesRead == static_cast<std::size_t>(read.length)) {
     s.DataLength = static_cast<std::int32_t>(read.length);
+    facts.use = FileUse::Used;
     return;
   }
+  facts.use = !inside ? FileUse::OutsideFolder : tooLong ? FileUse::TooLarge : FileUse::Unreadable;
+  if (tooLong) facts.length = read.length;
   const std::string fileText = platform::NameText(*s.TrackFileName);
   s.TrackFileName.reset();
   ui::ShowImage(kTrackMapView, kPlaceholderImage);
@@ -102,9 +106,16 @@ void LoadEntryFiles(RunState& s) {
   s.EntryFolderPath = s.HotlapFolder + entryName + platform::kPathSeparator;
   FindEntryFiles(s);
 
+  EntryFacts& facts = s.Facts.entries.emplace_back();
+  facts.number = s.EntryNumber;
+  facts.folder = entryName;
+  facts.track.name = s.TrackFileName;
+  facts.game.name = s.GameFileName;
+  facts.screenshot.name = s.ScreenshotFileName;
+
   s.DataLength = 0;
   if (s.TrackFileName) {
-    LoadTrackFile(s, entryText);
+    LoadTrackFile(s, entryText, facts.track);
   } else {
     ui::ShowImage(kTrackMapView, kPlaceholderImage);
     ui::AppendLine(kLogEditor, "Track fehlt in:");
@@ -115,10 +126,13 @@ void LoadEntryFiles(RunState& s) {
     // A JPEG is decoded at a reduced size where that still covers 480 × 360,
     // then area-averaged to exactly that size; the aspect is not kept.
     const std::string path = s.EntryFolderPath + *s.ScreenshotFileName;
-    if (InHotlapFolder(s, path) && platform::LoadImageResized(kScreenshotImage, path,
-                                                              kScreenshotWidth, kScreenshotHeight)) {
+    const bool inside = InHotlapFolder(s, path);
+    if (inside && platform::LoadImageResized(kScreenshotImage, path, kScreenshotWidth,
+                                             kScreenshotHeight)) {
+      facts.screenshot.use = FileUse::Used;
       ui::ShowImage(kScreenshotView, kScreenshotImage);
     } else {
+      facts.screenshot.use = inside ? FileUse::NotAPicture : FileUse::OutsideFolder;
       // An unreadable picture is not logged; the placeholder tells the
       // organiser that nothing could be shown.
       ui::ShowImage(kScreenshotView, kPlaceholderImage);

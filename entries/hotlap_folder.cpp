@@ -31,16 +31,26 @@ std::string ExtensionOf(const std::string& name) {
 // stays unused, so the largest accepted file has kCarFileLimit − 1 bytes.
 void LoadReferenceCar(RunState& s, const std::string& path) {
   s.ReferenceCarLoaded = false;
-  if (!InHotlapFolder(s, path)) return;
+  FileFacts& facts = s.Facts.referenceCar;
+  if (!InHotlapFolder(s, path)) {
+    facts.use = FileUse::OutsideFolder;
+    return;
+  }
   const platform::FileRead read =
       platform::ReadFileInto(path, CarBuffer(s), kCarBufferRoom - 1, /*readOnlyIfFits=*/true);
+  facts.use = FileUse::Unreadable;
   if (!read.opened) return;
   s.CarLength = static_cast<std::int32_t>(
       std::min<std::int64_t>(read.length, std::numeric_limits<std::int32_t>::max()));
-  if (s.CarLength >= kCarFileLimit) return;  // too long: nothing was read
+  if (s.CarLength >= kCarFileLimit) {  // too long: nothing was read
+    facts.use = FileUse::TooLarge;
+    facts.length = read.length;
+    return;
+  }
   // A file that could not be read whole (a read error, or it shrank while we
   // read) is not a reference anyone can rely on.
   s.ReferenceCarLoaded = read.bytesRead == static_cast<std::size_t>(s.CarLength);
+  if (s.ReferenceCarLoaded) facts.use = FileUse::Used;
 }
 
 }  // namespace
@@ -48,6 +58,7 @@ void LoadReferenceCar(RunState& s, const std::string& path) {
 void ChooseHotlapFolder(RunState& s) {
   ui::ClearText(kLogEditor);
   s.EntryList.clear();
+  s.Facts = RunFacts{};
 
   std::string chosen = ui::ChooseFolder("Directory", s.StartDirectory);
   if (!chosen.empty() && !platform::IsPathSeparator(chosen.back())) {
@@ -66,10 +77,15 @@ void ChooseHotlapFolder(RunState& s) {
     if (entry.isFolder) {
       // EntryNumber is a signed 8-bit number whose 99 marks the End press, so
       // a run can show at most kMaxEntries entries.
-      if (entryFolders < kMaxEntries) s.EntryList.push_back(entry.name);
+      if (entryFolders < kMaxEntries) {
+        s.EntryList.push_back(entry.name);
+      } else {
+        s.Facts.skippedFolders.push_back(entry.name);
+      }
       ++entryFolders;
     } else if (LowerAscii(ExtensionOf(entry.name)) == "car") {
       carFileName = entry.name;
+      s.Facts.referenceCar.name = entry.name;
       ui::AppendLine(kLogEditor, "Car: " + platform::NameText(entry.name));
     }
   }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/byte_view.h"
@@ -55,9 +56,20 @@ void ReportGameFile(RunState& s) {
   // The game file replaces the track file in TrackData. A file longer than
   // the room is read only up to it; every read below stays inside the bytes
   // actually read.
+  EntryFacts* facts = CurrentEntryFacts(s);
   const std::string path = s.EntryFolderPath + *s.GameFileName;
-  if (!InHotlapFolder(s, path)) return;
+  if (!InHotlapFolder(s, path)) {
+    if (facts != nullptr) facts->game.use = FileUse::OutsideFolder;
+    return;
+  }
   const platform::FileRead read = platform::ReadFileInto(path, TrackData(s), kTrackDataRoom);
+  // A file that opens but cannot be read whole up to the room (a read error,
+  // or it shrank while being read) is refused too; its bytes are still shown
+  // as the window always did.
+  const bool whole = read.opened &&
+                     read.bytesRead == static_cast<std::size_t>(std::min<std::int64_t>(
+                                           read.length, static_cast<std::int64_t>(kTrackDataRoom)));
+  if (facts != nullptr) facts->game.use = whole ? FileUse::Used : FileUse::Unreadable;
   if (!read.opened) return;
   s.DataFilePath = path;
   s.DataLength = static_cast<std::int32_t>(read.bytesRead);
@@ -78,12 +90,16 @@ void ReportGameFile(RunState& s) {
   // Slots exist for entry numbers 0 to 101 only.
   const bool slotOk = s.EntryNumber >= 0 &&
                       static_cast<std::size_t>(s.EntryNumber) < s.TrackIdTable.size();
+  GameFacts gameFacts;
+  gameFacts.layout = layout.number;
   if (v.InRange(entry, gamefile::kTrackEntrySize)) {
     const std::string name =
         TrimSpaces(v.Text(entry + gamefile::kTrackName, gamefile::kTrackNameWidth)) + ".trk";
     ui::AppendLine(kLogEditor, "Trackname in gam (" + Decimal(layout.number) + "): " + name);
+    gameFacts.trackName = name;
+    gameFacts.trackIdentity = IdentityText(v, entry + gamefile::kTrackIdentity);
     if (slotOk) {
-      s.TrackIdTable[s.EntryNumber] = IdentityText(v, entry + gamefile::kTrackIdentity);
+      s.TrackIdTable[s.EntryNumber] = *gameFacts.trackIdentity;
       s.DriverTable[s.EntryNumber] = s.GhostDriver;
     }
   } else {
@@ -101,12 +117,14 @@ void ReportGameFile(RunState& s) {
   std::int16_t bar = 1;
   for (const RaceSetting& setting : kRaceSettings) {
     const std::int8_t value = v.S8(setting.offset);
+    gameFacts.settings[static_cast<std::size_t>(bar - 1)] = value;
     DrawSettingsBar(s, bar, value, setting.maximum, setting.label, Decimal(value) + setting.unit);
     settingsText += Decimal(value);
     if (bar < 5) settingsText += " / ";
     ++bar;
   }
   ui::AppendLine(kLogEditor, "T/C/F/D/S:  " + settingsText);
+  if (facts != nullptr) facts->gameFile = gameFacts;
   ui::AppendLine(kLogEditor, " ");
   ui::ShowImage(kSettingsView, kSettingsPanelImage);
 }

@@ -20,6 +20,10 @@ std::string ReplaceAll(const std::string& text, const std::string& from, const s
 }  // namespace
 
 void MarkPenalty(RunState& s) {
+  if (EntryFacts* facts = CurrentEntryFacts(s)) {
+    facts->penalties.push_back(
+        {ui::Text(kPenaltyField), static_cast<int>(facts->penalties.size()) + 1});
+  }
   // The time first, then the name.
   std::string log = ReplaceAll(ui::Text(kLogEditor), Decimal(s.GhostTime), ui::Text(kPenaltyField));
   log = ReplaceAll(log, s.GhostDriver, s.GhostDriver + " ##");

@@ -29,10 +29,13 @@ void CheckTrackIdentities(RunState& s) {
   for (std::size_t i = 1; i <= n; ++i) {
     // Each warning goes in front of the previous one, so they read in
     // decreasing entry order.
-    if (RacedByNoOtherEntry(s, i)) {
+    const bool alone = RacedByNoOtherEntry(s, i);
+    if (EntryFacts* facts = EntryFactsOf(s, static_cast<int>(i))) facts->racedByNoOtherEntry = alone;
+    if (alone) {
       anyReported = true;
       s.RunLog = s.LineBreak + "WARNING: " + s.DriverTable[i] + " Game corrupt !!!!" + s.RunLog;
     }
   }
   if (!anyReported) s.RunLog = s.LineBreak + "Track><Games: ok" + s.RunLog;
+  s.Facts.trackIdentitiesAgree = !anyReported;
 }

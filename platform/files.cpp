@@ -211,6 +211,26 @@ bool ResolvesInside(const std::string& path, const std::string& folder) {
   return target.size() > root.size() && target.compare(0, root.size(), root) == 0;
 }
 
+PathKind KindOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Unknown;
+  }
+  return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::NotFolder;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  if (!path.empty() && path.front() == kPathSeparator) return path;
+  const std::string here = WorkingDirectory();
+  if (here.empty()) return {};
+  return here + (here.back() == kPathSeparator ? "" : "/") + path;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  const std::string ra = Resolved(a);
+  return !ra.empty() && ra == Resolved(b);
+}
+
 std::string WorkingDirectory() {
   std::vector<char> buffer(4096);
   for (;;) {

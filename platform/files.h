@@ -89,6 +89,24 @@ inline bool WriteFileSafely(const std::string& path, const std::string& text) {
 // not bring another file's bytes into the report.
 bool ResolvesInside(const std::string& path, const std::string& folder);
 
+// What a path names, with links followed.
+enum class PathKind {
+  Missing,    // nothing by that name (or a part of the way is missing)
+  Folder,
+  NotFolder,  // a file, a device, ...
+  Unknown,    // it cannot be told (no permission to look, say)
+};
+PathKind KindOf(const std::string& path);
+
+// `path` made absolute against the working directory; links are not
+// followed. Empty when the working directory cannot be had.
+std::string AbsolutePath(const std::string& path);
+
+// Whether `a` and `b` name the same existing file or folder once links are
+// followed (on Windows without regard to case). False when either cannot be
+// resolved.
+bool SameFile(const std::string& a, const std::string& b);
+
 // The process's working directory, without a trailing separator guarantee.
 std::string WorkingDirectory();
 

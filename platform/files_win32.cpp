@@ -416,6 +416,44 @@ bool ResolvesInside(const std::string& path, const std::string& folder) {
   return ::CompareStringOrdinal(root.data(), n, target.data(), n, TRUE) == CSTR_EQUAL;
 }
 
+PathKind KindOf(const std::string& path) {
+  if (path.empty() || HasNul(path)) return PathKind::Missing;
+  Handle h(OpenFollowing(Wide(path), 0));
+  if (!h.valid()) {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing
+                                                                          : PathKind::Unknown;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(h.get(), &info)) return PathKind::Unknown;
+  return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Folder
+                                                                 : PathKind::NotFolder;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  if (StartsWith(wide, L"\\?\") || StartsWith(wide, L"\\.\")) {
+    return Narrow(wide.data(), wide.size());
+  }
+  std::wstring full(wide.size() + MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(),
+                                       nullptr);
+    if (n == 0) return {};
+    if (n < full.size()) return Narrow(full.data(), n);
+    full.resize(n);  // n counts the terminating NUL when too small
+  }
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  const std::wstring ra = Resolved(a);
+  const std::wstring rb = Resolved(b);
+  if (ra.empty() || ra.size() != rb.size()) return false;
+  if (ra.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
+  const int n = static_cast<int>(ra.size());
+  return ::CompareStringOrdinal(ra.data(), n, rb.data(), n, TRUE) == CSTR_EQUAL;
+}
+
 std::string WorkingDirectory() {
   std::vector<wchar_t> buffer(MAX_PATH + 1);
   for (;;) {

@@ -139,8 +139,11 @@ void DrawResultsChart(RunState& s) {
   ui::ShowImage(kTrackMapView, kMapImage);
 
   // As with the text report: no hotlap folder, no file (and no status text).
-  if (!s.HotlapFolder.empty() &&
-      platform::SaveImagePng(kMapImage, s.HotlapFolder + s.TrackBaseName + ".png")) {
+  if (s.HotlapFolder.empty()) return;
+  const std::string path = s.HotlapFolder + s.TrackBaseName + ".png";
+  const bool saved = platform::SaveImagePng(kMapImage, path);
+  s.Facts.reports.push_back({path, saved});
+  if (saved) {
     DrawProgressBar(s, s.EntryNumber, s.EntryNumber, platform::NameText(s.TrackBaseName) + ".txt/png saved");
   }
 }

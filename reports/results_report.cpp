@@ -1,6 +1,7 @@
 // WriteResultsReport: ranks the ghost laps found in RunLog, puts the ranking
 // in front of the log, shows the whole text in the enlarged editor and writes
 // it as the results text file.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,11 @@ constexpr int kReportEditorHeight = 628;
 
 }  // namespace
 
-std::vector<std::string> CollectResultLines(const std::string& log) {
+namespace {
+
+// The result lines of `log` and, in `marks`, where each line's mark stands.
+std::vector<std::string> CollectResultLinesAt(const std::string& log,
+                                              std::vector<std::size_t>& marks) {
   std::vector<std::string> lines;
   std::size_t p = 0;
   while (p < log.size()) {
@@ -39,6 +44,7 @@ std::vector<std::string> CollectResultLines(const std::string& log) {
     std::string line = TrimSpaces(log.substr(a + kResultMark.size(), b - a - kResultMark.size()));
     if (line.size() >= kTimeDigits && line[kTimeDigits - 1] == ' ') line = "0" + line;
     lines.push_back(std::move(line));
+    marks.push_back(a);
     // The scan goes on one character past the mark's end: a mark that starts
     // right where the previous one ends is not seen.
     p = a + kResultMark.size() + 1;
@@ -46,11 +52,54 @@ std::vector<std::string> CollectResultLines(const std::string& log) {
   return lines;
 }
 
+// The ranking as facts: each line with its rank and, where its mark lies in
+// an entry's kept log, that entry. The lines are ordered by the same stable
+// sort as ResultList, so ranks match the report's line for line. Marks are
+// positions in RunLog, to whose front End has added text since the last log
+// was kept.
+void RecordRanking(RunState& s, const std::vector<std::string>& lines,
+                   const std::vector<std::size_t>& marks) {
+  RunFacts& facts = s.Facts;
+  const std::size_t n = lines.size();
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return ResultLineLess(lines[b], lines[a]);
+  });
+  // order runs from the largest line to the smallest, which ranks first.
+  std::vector<int> rankOf(n);
+  facts.ranking.assign(n, {});
+  for (std::size_t k = 0; k < n; ++k) {
+    rankOf[order[k]] = static_cast<int>(n - k);
+    facts.ranking[n - 1 - k] = {lines[order[k]], static_cast<int>(n - k)};
+  }
+  const std::size_t added =
+      s.RunLog.size() >= facts.loggedLength ? s.RunLog.size() - facts.loggedLength : 0;
+  for (EntryFacts& e : facts.entries) e.results.clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (marks[i] < added) continue;
+    const std::size_t at = marks[i] - added;
+    for (EntryFacts& e : facts.entries) {
+      if (e.left && at >= e.logBegin && at < e.logEnd) e.results.push_back({lines[i], rankOf[i]});
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> CollectResultLines(const std::string& log) {
+  std::vector<std::size_t> marks;
+  return CollectResultLinesAt(log, marks);
+}
+
 void WriteResultsReport(RunState& s) {
   s.ResultList.clear();
+  s.Facts.ended = true;
   if (s.RunLog.empty()) return;
 
-  s.ResultList = CollectResultLines(s.RunLog);
+  std::vector<std::size_t> marks;
+  s.ResultList = CollectResultLinesAt(s.RunLog, marks);
+  RecordRanking(s, s.ResultList, marks);
   SortResultsDescending(s.ResultList);
 
   // The list runs from the largest line to the smallest; the smallest ranks
@@ -74,5 +123,6 @@ void WriteResultsReport(RunState& s) {
   // chosen hotlap folder (chooser cancelled) there is no place for the
   // report: the path would fall into the working directory.
   if (s.HotlapFolder.empty()) return;
-  platform::WriteFileSafely(s.HotlapFolder + s.TrackBaseName + ".txt", s.RunLog);
+  const std::string path = s.HotlapFolder + s.TrackBaseName + ".txt";
+  s.Facts.reports.push_back({path, platform::WriteFileSafely(path, s.RunLog)});
 }

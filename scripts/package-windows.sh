@@ -23,7 +23,7 @@ folder="$stage/Torvanic Hotlap Check"
 rm -rf "$stage"
 mkdir -p "$folder"
 x86_64-w64-mingw32-strip -o "$folder/torvanic-hotlap-check.exe" "$build/app/torvanic-hotlap-check.exe"
-x86_64-w64-mingw32-strip -o "$folder/torvanic-hotlap-batch.exe" "$build/app/torvanic-hotlap-batch.exe"
+x86_64-w64-mingw32-strip -o "$folder/torvanic-hotlap-batch.exe" "$build/batch/torvanic-hotlap-batch.exe"
 cp sample/google_charts.txt "$folder/"
 
 # Wine maps / to drive Z:. A prefix of our own, built on first use.

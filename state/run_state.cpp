@@ -40,3 +40,10 @@ std::string Decimal(long long n) { return std::to_string(n); }
 bool InHotlapFolder(const RunState& s, const std::string& path) {
   return !s.HotlapFolder.empty() && platform::ResolvesInside(path, s.HotlapFolder);
 }
+
+EntryFacts* EntryFactsOf(RunState& s, int number) {
+  for (EntryFacts& e : s.Facts.entries) {
+    if (e.number == number) return &e;
+  }
+  return nullptr;
+}

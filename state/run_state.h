@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/raster.h"
+#include "state/entry_facts.h"
 
 // --- numbered objects -----------------------------------------------------------
 // Windows.
@@ -117,7 +118,22 @@ struct RunState {
   std::vector<std::uint8_t> FileBuffer;
 
   bool QuitRequested = false;  // set by the last StepButton press
+
+  // What the run found, as data beside the log (see entry_facts.h).
+  RunFacts Facts;
 };
+
+// The facts of the entry being shown: the last one begun and not yet left,
+// when it is entry EntryNumber. Null before the first entry, between
+// entries and at End.
+inline EntryFacts* CurrentEntryFacts(RunState& s) {
+  if (s.Facts.entries.empty()) return nullptr;
+  EntryFacts& e = s.Facts.entries.back();
+  return !e.left && e.number == s.EntryNumber ? &e : nullptr;
+}
+
+// The facts of entry `number`, or null.
+EntryFacts* EntryFactsOf(RunState& s, int number);
 
 // The regions of FileBuffer. FileBuffer must have been obtained (start-up).
 inline std::uint8_t* TrackData(RunState& s) { return s.FileBuffer.data() + kTrackDataOffset; }

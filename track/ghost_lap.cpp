@@ -20,11 +20,14 @@ int GhostPixel(std::uint16_t c, float k) {
 }  // namespace
 
 void DrawGhostLap(RunState& s) {
+  EntryFacts* facts = CurrentEntryFacts(s);
   if (s.GhostTime >= kNoLapTime) {
     ui::AppendLine(kLogEditor, "kein Ghost!");
+    if (facts != nullptr) facts->noGhostLap = true;
     return;
   }
   platform::BeginDrawing(kMapImage);
+  if (facts != nullptr) facts->drawnGhost.clear();
 
   const ByteView v = TrackBytes(s);
   const std::int64_t section = s.TrackLayout.GhostSectionOffset;
@@ -45,15 +48,22 @@ void DrawGhostLap(RunState& s) {
     for (std::int64_t j = 0; j <= m; ++j) {
       const std::int64_t at = section + kGhostPoints + j * stride;
       if (at >= v.size) break;
-      const int x = GhostPixel(v.U16(at), k);
-      const int y = 511 - GhostPixel(v.U16(at + yAt), k);
+      const std::uint16_t unitsX = v.U16(at);
+      const std::uint16_t unitsY = v.U16(at + yAt);
+      const int x = GhostPixel(unitsX, k);
+      const int y = 511 - GhostPixel(unitsY, k);
       if (x < 1 || x > 510 || y < 1 || y > 510) continue;
       // The 3 × 3 dot centred on the point.
       platform::DrawBox(x - 1, y - 1, 3, 3, kGhostDot);
+      if (facts != nullptr) {
+        facts->drawnGhost.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                                     unitsX, unitsY});
+      }
     }
   }
 
   platform::EndDrawing();
   ui::ShowImage(kTrackMapView, kMapImage);
   ui::AppendLine(kLogEditor, is120 ? "Ghost = 120" : "Ghost = 110");
+  if (facts != nullptr) facts->ghostLayout = is120 ? 120 : 110;
 }

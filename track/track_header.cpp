@@ -44,12 +44,12 @@ std::string ReadTextField(const ByteView& v, std::int64_t offset) {
 // True when the ghost's CarBlock (wholly inside the loaded bytes) stands
 // somewhere in the reference car bytes. A block reaching past the loaded
 // bytes is never compared: its missing part is not the car.
-bool GhostCarInReference(const RunState& s, const ByteView& v, std::int64_t blockOffset) {
-  if (!s.ReferenceCarLoaded) return false;
-  if (!v.InRange(blockOffset, kCarBlockSize)) return false;
+CarVerdict GhostCarInReference(const RunState& s, const ByteView& v, std::int64_t blockOffset) {
+  if (!s.ReferenceCarLoaded) return CarVerdict::NoReferenceCar;
+  if (!v.InRange(blockOffset, kCarBlockSize)) return CarVerdict::BlockOutsideFile;
   const std::int64_t carLength =
       std::min<std::int64_t>(s.CarLength, static_cast<std::int64_t>(kCarBufferRoom));
-  if (carLength < kCarBlockSize) return false;
+  if (carLength < kCarBlockSize) return CarVerdict::NotFound;
   const std::uint8_t* block = v.data + blockOffset;
   const std::uint8_t* car = CarBuffer(s);
   // The search stays linear whatever the bytes are. A scan that compares from
@@ -57,14 +57,16 @@ bool GhostCarInReference(const RunState& s, const ByteView& v, std::int64_t bloc
   // quadratic here: a block of one odd byte and 1,343 equal ones against a
   // car file of those equal bytes matches 1,343 bytes at every position
   // before it fails, about 130 million comparisons.
-  return platform::FindBytes(car, static_cast<std::size_t>(carLength), block, kCarBlockSize) !=
-         nullptr;
+  const bool found = platform::FindBytes(car, static_cast<std::size_t>(carLength), block,
+                                         kCarBlockSize) != nullptr;
+  return found ? CarVerdict::Found : CarVerdict::NotFound;
 }
 
 }  // namespace
 
 void DecodeTrackFile(RunState& s) {
   s.TrackHeaderInvalid = false;
+  EntryFacts* facts = CurrentEntryFacts(s);
   const ByteView v = TrackBytes(s);
   if (!HeaderAccepted(v)) {
     s.TrackHeaderInvalid = true;
@@ -95,9 +97,21 @@ void DecodeTrackFile(RunState& s) {
   s.CarNames[0] = ReadTextField(v, r + kRecordCar);
   s.CarNames[1] = ReadTextField(v, r + kGhostCar);
 
-  const bool found = GhostCarInReference(s, v, r + kGhostCar);
+  const CarVerdict car = GhostCarInReference(s, v, r + kGhostCar);
+  const bool found = car == CarVerdict::Found;
   ui::AppendLine(kLogEditor, "Car 1:" + s.CarNames[1] + (found ? " ok" : " not found!!"));
 
   t.GhostSectionOffset = ClampOffset(r + kGhostSection);
   t.GhostPointCount = static_cast<std::int16_t>(v.S16(t.GhostSectionOffset) / 2);
+
+  if (facts != nullptr) {
+    facts->trackHeaderAccepted = true;
+    facts->ghostTime = s.GhostTime;
+    facts->ghostDriver = s.GhostDriver;
+    facts->recordTime = s.RecordTime;
+    facts->recordDriver = s.RecordDriver;
+    facts->ghostCarName = s.CarNames[1];
+    facts->car = car;
+    facts->ghostPointCount = t.GhostPointCount;
+  }
 }

@@ -1,6 +1,6 @@
 // torvanic-hotlap-batch: a whole hotlap folder checked without a window, by
 // the window's own presses on the headless backend, with a summary for
-// programs.
+// programs built from each entry's facts.
 #pragma once
 
 #include <iosfwd>
@@ -9,13 +9,9 @@
 
 // Exit statuses.
 constexpr int kBatchDone = 0;
-constexpr int kBatchFailed = 1;      // the folder cannot be checked or a report not written
-constexpr int kBatchBadUsage = 2;    // an unknown option, a missing folder argument, ...
-constexpr int kBatchWarnings = 3;    // --strict, and an entry has a warning
-
-// Ghost sections with fewer points than this are not compared: a lap that
-// short says nothing about who drove it.
-constexpr int kMinCopiedGhostPoints = 5;
+constexpr int kBatchFailed = 1;    // the folder cannot be checked or an output not written
+constexpr int kBatchBadUsage = 2;  // an unknown option, a missing folder argument, ...
+constexpr int kBatchWarnings = 3;  // --strict, and the run or an entry has a warning
 
 // Runs the batch program on `args` (without the program name). Progress and
 // messages go to `err`, the ranking lines (and the JSON with "--json -") to

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/batch.h"
+#include "batch/batch.h"
 #include "platform/files.h"
 #include "tests/app/app_fixture.h"
 #include "testfiles/car_file_writer.h"
@@ -133,13 +133,14 @@ TEST_F(BatchRun, SummaryHoldsTheRunAndEveryEntry) {
   const json j = json::parse(r.out);
 
   EXPECT_EQ(j["hotlapFolder"], hotlap);
-  EXPECT_EQ(j["referenceCar"], (json{{"name", "Formula.car"}, {"loaded", true}}));
+  EXPECT_EQ(j["summaryVersion"], 1);
+  EXPECT_EQ(j["referenceCar"], (json{{"name", "Formula.car"}, {"loaded", true}, {"use", "used"}}));
   EXPECT_EQ(j["trackBaseName"], "Lakeside");
   EXPECT_EQ(j["reportFiles"], (json{hotlap + "Lakeside.txt", hotlap + "Lakeside.png"}));
   EXPECT_EQ(j["trackIdentitiesAgree"], false);  // Tom Walker raced another track
   ASSERT_EQ(j["ranking"].size(), 6u);
-  EXPECT_EQ(j["ranking"][0], (json{{"rank", 1}, {"line", "4487 Anna Berg"}}));
-  EXPECT_EQ(j["ranking"][1], (json{{"rank", 2}, {"line", "4512 J\u00F6rg Haas"}}));
+  EXPECT_EQ(j["ranking"][0], (json{{"rank", 1}, {"line", "4487 Anna Berg"}, {"entry", 1}}));
+  EXPECT_EQ(j["ranking"][1], (json{{"rank", 2}, {"line", "4512 J\u00F6rg Haas"}, {"entry", 2}}));
   EXPECT_EQ(j["chartRequest"].get<std::string>().rfind("https://chart.example/chart?&cht=bhs&", 0),
             0u);
 
@@ -171,7 +172,7 @@ TEST_F(BatchRun, SummaryHoldsTheRunAndEveryEntry) {
     return out;
   };
   EXPECT_EQ(codes(j["entries"][2]), std::vector<std::string>{"car_not_found"});
-  EXPECT_EQ(j["entries"][3]["penalty"], "5000");
+  EXPECT_EQ(j["entries"][3]["penalty"], (json{{"text", "5000"}, {"time", 5000}, {"press", 1}}));
   EXPECT_EQ(j["entries"][3]["resultLine"], "5000 Marco Rossi ##");
   EXPECT_EQ(j["entries"][3]["ghostLayout"], 110);
   EXPECT_EQ(j["entries"][3]["rank"], 6);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/batch.h"
+#include "batch/batch.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
