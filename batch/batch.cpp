@@ -6,6 +6,7 @@
 #include "batch/batch.h"
 
 #include <ctime>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -49,10 +50,14 @@ std::string ProgressLine(const EntryFacts& e, std::size_t total) {
   return line;
 }
 
-// Load, every entry (with a Penalty press where asked), End. Each entry's
-// progress line is printed once the entry is left.
+// Load, every entry (with a Penalty press where asked), End. `whileShown`
+// sees each entry as the window shows it just before it is left (its
+// pictures are gone after that); each entry's progress line is printed once
+// the entry is left.
 void PressThroughTheRun(RunState& s, const std::string& folder,
-                        const std::map<std::string, std::string>& penalties, std::ostream& err) {
+                        const std::map<std::string, std::string>& penalties,
+                        const std::function<void(const RunState&, const EntryFacts&)>& whileShown,
+                        std::ostream& err) {
   ui::headless::SetChooserAnswer(folder);
   PressStepButton(s);
   std::size_t reported = 0;
@@ -62,6 +67,7 @@ void PressThroughTheRun(RunState& s, const std::string& folder,
         ui::SetText(kPenaltyField, it->second);
         PressActionButton(s);
       }
+      if (whileShown) whileShown(s, *shown);
     }
     PressStepButton(s);  // Next, or End after the last entry
     for (; reported < s.Facts.entries.size() && s.Facts.entries[reported].left; ++reported) {
@@ -93,7 +99,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << kBatchProgram << ": " << TerminalText(error) << "\n";
     return kBatchFailed;
   }
-  PressThroughTheRun(s, plan.folder, penalties, err);
+  PressThroughTheRun(s, plan.folder, penalties, {}, err);
   const RunFacts& facts = s.Facts;
 
   // End's own writes, as the safe write reported them.
