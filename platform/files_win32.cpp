@@ -432,7 +432,7 @@ PathKind KindOf(const std::string& path) {
 
 std::string AbsolutePath(const std::string& path) {
   const std::wstring wide = Wide(path);
-  if (StartsWith(wide, L"\\?\") || StartsWith(wide, L"\\.\")) {
+  if (StartsWith(wide, L"\\\\?\\") || StartsWith(wide, L"\\\\.\\")) {
     return Narrow(wide.data(), wide.size());
   }
   std::wstring full(wide.size() + MAX_PATH, L'\0');
