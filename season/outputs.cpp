@@ -222,7 +222,8 @@ td.driver { font-weight: 600; }
 .legend { font-size: .9em; }
 )css";
 
-std::string Esc(const std::string& s) { return platform::HtmlEscape(s); }
+// Control characters are parse errors in HTML: they show as in the terminal.
+std::string Esc(const std::string& s) { return platform::HtmlEscape(TerminalText(s)); }
 
 std::string MovementBadge(const Standing& s) {
   const int by = s.previousPosition ? std::abs(*s.previousPosition - s.position) : 0;
