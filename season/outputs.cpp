@@ -165,10 +165,12 @@ std::string TextTable(const SeasonTable& t) {
     out += line + "\n";
   }
   out += "\n";
+  std::size_t nameWidth = 0;
+  for (const RoundInfo& r : t.rounds) nameWidth = std::max(nameWidth, Width(TerminalText(r.name)));
   for (std::size_t i = 0; i < rounds; ++i) {
     const RoundInfo& r = t.rounds[i];
-    out += PadRight("R" + std::to_string(i + 1), 4) + TerminalText(r.name) + "  " +
-           TerminalText(r.date) + "\n";
+    out += PadRight("R" + std::to_string(i + 1), 4) + PadRight(TerminalText(r.name), nameWidth) +
+           "  " + TerminalText(r.date) + "\n";
   }
   out += "[n]: a dropped round; -: a missed round\n";
   return out;

@@ -54,6 +54,8 @@ printf 'drop_worst = 1\n[aliases]\n"Joerg Haas" = "Jörg Haas"\n' > points.toml
 "$season" --points points.toml --html season.html r1.json r2.json r3.json > table.txt 2> err.txt \
   || fail "the program failed: $(cat err.txt)"
 [ -s season.html ] || fail "no page"
+"$season" --points "$lib_dir/../../sample/points.toml" r1.json r2.json r3.json > /dev/null 2> err.txt \
+  || fail "the sample points file is refused: $(cat err.txt)"
 
 # tidy: warnings (status 1) are allowed, errors (2) are not.
 status=0
