@@ -95,6 +95,13 @@ int RunSeason(const std::vector<std::string>& args, std::ostream& out, std::ostr
       }
     }
   }
+  for (const std::string* file : {&o.csv, &o.html}) {
+    if (*file == "-") {
+      err << kProgram << ": " << (file == &o.csv ? "--csv" : "--html")
+          << " takes a file; only --json writes to stdout (-)\n";
+      return kSeasonBadUsage;
+    }
+  }
   std::vector<std::string> inputs = o.rounds;
   if (!o.points.empty()) inputs.push_back(o.points);
   for (const auto& [option, file] : {std::pair<const char*, const std::string*>{"--json", &o.json},

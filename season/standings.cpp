@@ -31,7 +31,7 @@ struct Driver {
 // A result that counts for count-back and the latest-round comparison: a
 // rank whose points a warning did not take away.
 std::optional<int> CountingRank(const RoundResult& r) {
-  if (!r.drove || !r.rank || r.warning) return std::nullopt;
+  if (!r.drove || !r.rank || *r.rank < 1 || r.warning) return std::nullopt;
   return r.rank;
 }
 

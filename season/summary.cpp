@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
+
 #include "platform/files.h"
 
 namespace season {
@@ -12,17 +14,32 @@ namespace {
 
 // nlohmann's messages begin "[json.exception.type_error.302] "; the reader
 // needs only what follows.
-std::string Reason(const json::exception& e) {
+std::string Reason(const std::exception& e) {
   const std::string what = e.what();
   const std::size_t close = what.find("] ");
   return close == std::string::npos ? what : what.substr(close + 2);
 }
+
+// A summary field that is wrong in a way nlohmann does not check.
+struct BadField : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 template <typename T>
 std::optional<T> Optional(const json& j, const char* key) {
   const auto it = j.find(key);
   if (it == j.end() || it->is_null()) return std::nullopt;
   return it->template get<T>();
+}
+
+// A whole number that fits an int (nlohmann would convert 2.5 or 1e300).
+std::optional<int> OptionalInt(const json& j, const char* key) {
+  const auto it = j.find(key);
+  if (it == j.end() || it->is_null()) return std::nullopt;
+  if (!it->is_number_integer() || *it < -1'000'000'000 || *it > 1'000'000'000) {
+    throw BadField(std::string(key) + " must be a whole number, not " + it->dump());
+  }
+  return it->get<int>();
 }
 
 }  // namespace
@@ -39,8 +56,8 @@ void from_json(const json& j, SummaryPenalty& p) {
     }
     return;
   }
-  p.time = Optional<int>(j, "time");
-  p.press = Optional<int>(j, "press");
+  p.time = OptionalInt(j, "time");
+  p.press = OptionalInt(j, "press");
 }
 
 void from_json(const json& j, SummaryWarning& w) {
@@ -49,10 +66,10 @@ void from_json(const json& j, SummaryWarning& w) {
 }
 
 void from_json(const json& j, SummaryEntry& e) {
-  e.number = Optional<int>(j, "number").value_or(0);
+  e.number = OptionalInt(j, "number").value_or(0);
   e.folder = Optional<std::string>(j, "folder").value_or("");
   e.ghostDriver = Optional<std::string>(j, "ghostDriver");
-  e.rank = Optional<int>(j, "rank");
+  e.rank = OptionalInt(j, "rank");
   e.penalty = Optional<SummaryPenalty>(j, "penalty");
   e.warnings = Optional<std::vector<SummaryWarning>>(j, "warnings").value_or(std::vector<SummaryWarning>{});
 }
@@ -94,7 +111,7 @@ SummaryRead ReadSummary(const std::string& path, Summary& out, std::string& erro
   }
   try {
     out = j.get<Summary>();
-  } catch (const json::exception& e) {
+  } catch (const std::exception& e) {
     error = "not a batch summary: " + Reason(e);
     // Name the entry at fault when it is one.
     const auto entries = j.find("entries");
@@ -102,7 +119,7 @@ SummaryRead ReadSummary(const std::string& path, Summary& out, std::string& erro
       for (std::size_t i = 0; i < entries->size(); ++i) {
         try {
           (void)(*entries)[i].get<SummaryEntry>();
-        } catch (const json::exception& inner) {
+        } catch (const std::exception& inner) {
           error = "not a batch summary: entries[" + std::to_string(i) + "]: " + Reason(inner);
           break;
         }

@@ -326,11 +326,14 @@ TEST_F(SeasonRun, RefusesWhatItCannotUse) {
   v2["summaryVersion"] = 2;
   json v0 = v2;
   v0.erase("summaryVersion");
-  json badRank = Summary("Lakeside", {{"Anna Berg", 1}});
-  badRank["entries"][0]["rank"] = "first";
+  json badName = Summary("Lakeside", {{"Anna Berg", 1}});
+  badName["entries"][0]["ghostDriver"] = 5;
+  json hugeRank = Summary("Lakeside", {{"Anna Berg", 1}});
+  hugeRank["entries"][0]["rank"] = 1e300;
   const std::string other = dir_.WriteFile("v2.json", v2.dump());
+  const std::string huge = dir_.WriteFile("huge.json", hugeRank.dump());
   const std::string old = dir_.WriteFile("old.json", v0.dump());
-  const std::string wrongType = dir_.WriteFile("rank.json", badRank.dump());
+  const std::string wrongType = dir_.WriteFile("name.json", badName.dump());
   const std::string broken = dir_.WriteFile("broken.json", "{\n  \"summaryVersion\": 1,\n  oops\n}");
   const std::string noToml = dir_.WriteFile("a.toml", "points = [25, 18\n");
   const std::string unknownKey = dir_.WriteFile("b.toml", "drop_worst = 1\npionts = [1]\n");
@@ -349,7 +352,9 @@ TEST_F(SeasonRun, RefusesWhatItCannotUse) {
       {"summary of another version", {good, other}, kSeasonFailed,
        "round 2, " + other + ": summaryVersion 2 is not one this program reads"},
       {"summary without a version", {old}, kSeasonFailed, "it has no summaryVersion"},
-      {"summary with a wrong type", {wrongType}, kSeasonFailed, "entries[0]: type must be number"},
+      {"summary with a wrong type", {wrongType}, kSeasonFailed, "entries[0]: type must be string"},
+      {"summary with a rank that is no whole number", {huge}, kSeasonFailed,
+       "entries[0]: rank must be a whole number"},
       {"not JSON", {broken}, kSeasonFailed, "not JSON: parse error at line 3, column 3"},
       {"missing summary", {Path("nowhere.json")}, kSeasonFailed, "nowhere.json: cannot be read"},
       {"a folder for a summary", {Path("a folder")}, kSeasonFailed, "cannot be read"},
@@ -370,6 +375,7 @@ TEST_F(SeasonRun, RefusesWhatItCannotUse) {
        "none.toml: cannot be read"},
       {"an output over a round", {"--csv", good, good}, kSeasonBadUsage,
        "would overwrite an input file"},
+      {"the table to stdout as CSV", {"--csv", "-", good}, kSeasonBadUsage, "only --json writes to stdout"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
