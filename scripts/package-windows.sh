@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows release and writes dist/torvanic-hotlap-check-windows.zip:
-# one folder "Torvanic Hotlap Check" with the program, the batch program, the
-# chart template, the sample hotlap folder and a short readme.
+# one folder "Torvanic Hotlap Check" with the program, the batch and season
+# programs, the chart template, the sample hotlap folder and a short readme.
 #
 # Runs as root on Debian 12 from nothing but Debian's packages: the
 # toolchain and libraries come from scripts/windows-deps.sh; the sample
@@ -16,7 +16,8 @@ bash scripts/install-packages.sh wine64 zip
 build=build/windows-release
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=Release -DTHC_BUILD_TESTS=OFF > /dev/null
-cmake --build "$build" -j"$(nproc)" --target torvanic-hotlap-check torvanic-hotlap-batch make-sample
+cmake --build "$build" -j"$(nproc)" --target torvanic-hotlap-check torvanic-hotlap-batch \
+  torvanic-hotlap-season make-sample
 
 stage=$root/build/windows-package
 folder="$stage/Torvanic Hotlap Check"
@@ -24,6 +25,7 @@ rm -rf "$stage"
 mkdir -p "$folder"
 x86_64-w64-mingw32-strip -o "$folder/torvanic-hotlap-check.exe" "$build/app/torvanic-hotlap-check.exe"
 x86_64-w64-mingw32-strip -o "$folder/torvanic-hotlap-batch.exe" "$build/batch/torvanic-hotlap-batch.exe"
+x86_64-w64-mingw32-strip -o "$folder/torvanic-hotlap-season.exe" "$build/season/torvanic-hotlap-season.exe"
 cp sample/google_charts.txt "$folder/"
 
 # Wine maps / to drive Z:. A prefix of our own, built on first use.

@@ -67,7 +67,7 @@ TEST(WebText, PageFrameIsHtml5WithTheStyleAndAnEscapedTitle) {
   // The page's own rules come after the house style, so they win.
   EXPECT_GT(page.find(".extra { color: red; }"), page.find(".badge"));
   EXPECT_EQ(page.find("<script"), std::string::npos);
-  EXPECT_EQ(page.substr(page.size() - 15), "</body>\n</html>\n");
+  EXPECT_EQ(page.substr(page.size() - 16), "</body>\n</html>\n");
 }
 
 }  // namespace
