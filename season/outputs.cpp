@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "batch/terminal.h"
 #include "platform/codepage.h"
 #include "platform/web_text.h"
 
@@ -47,14 +48,6 @@ const char* MovementCode(Movement m) {
     case Movement::kNew: break;
   }
   return "new";
-}
-
-// 6000 → "60.00".
-std::string Seconds(int hundredths) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%d.%02d", hundredths < 0 ? "-" : "",
-                std::abs(hundredths) / 100, std::abs(hundredths) % 100);
-  return text;
 }
 
 }  // namespace
@@ -111,28 +104,6 @@ std::string MovementText(const Standing& s) {
     case Movement::kNew: break;
   }
   return "new";
-}
-
-std::string TerminalText(const std::string& utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    char escape[12];
-    if (c < 0x20 || c == 0x7F) {
-      std::snprintf(escape, sizeof escape, "\\x%02X", c);
-      out += escape;
-    } else if (c == 0xC2 && i + 1 < utf8.size() &&
-               static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
-               static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
-      // U+0080..U+009F, the C1 controls (CSI among them).
-      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned char>(utf8[i + 1]));
-      out += escape;
-      ++i;
-    } else {
-      out += utf8[i];
-    }
-  }
-  return out;
 }
 
 std::string TextTable(const SeasonTable& t) {

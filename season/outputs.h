@@ -14,9 +14,6 @@ namespace season {
 std::string CellText(const RoundResult& r);
 // "up 2", "down 1", "=", "new".
 std::string MovementText(const Standing& s);
-// `utf8` with control characters as visible escapes ("\x1B", "\u009B"), so
-// that a name cannot steer the terminal.
-std::string TerminalText(const std::string& utf8);
 
 std::string TextTable(const SeasonTable& table);
 std::string JsonText(const SeasonTable& table, const PointsRules& rules);

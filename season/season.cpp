@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "batch/terminal.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "season/outputs.h"
@@ -29,9 +30,7 @@ struct Options {
 };
 
 // A name for messages on a terminal.
-std::string Shown(const std::string& path) {
-  return season::TerminalText(platform::NameUtf8(path));
-}
+std::string Shown(const std::string& path) { return TerminalName(path); }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::ostream& out,
                   std::ostream& err, int& status) {
@@ -122,7 +121,7 @@ int RunSeason(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::string error;
     const season::PointsRead read = season::ReadPointsFile(o.points, rules, error);
     if (read != season::PointsRead::kOk) {
-      err << kProgram << ": " << season::TerminalText(error) << "\n";
+      err << kProgram << ": " << TerminalText(error) << "\n";
       return read == season::PointsRead::kUnreadable ? kSeasonFailed : kSeasonBadUsage;
     }
   }
@@ -134,7 +133,7 @@ int RunSeason(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::string error;
     if (season::ReadSummary(o.rounds[i], round.summary, error) != season::SummaryRead::kOk) {
       err << kProgram << ": round " << i + 1 << ", " << Shown(o.rounds[i]) << ": "
-          << season::TerminalText(error) << "\n";
+          << TerminalText(error) << "\n";
       status = kSeasonFailed;
       continue;  // every unreadable round is named, then nothing is written
     }
