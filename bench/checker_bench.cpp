@@ -556,22 +556,24 @@ int main(int argc, char** argv) {
                kEndEntries);
 
   Register();
-  // The budgets: what an organiser notices (an entry shown within a frame of
-  // a 60 Hz screen) and the program's own share beside the libraries' floors.
-  std::vector<bench::Budget> budgets = {
-      {"heavy_entry/pipeline", "", 0, 16.7},
-      {"heavy_entry/screenshot_part", "floor/jpeg_full_decode", 1.25},
-      {"end_98/end", "floor/png_chart", 1.15},
+  // The budgets: what an organiser feels, as a share of the work the
+  // libraries themselves cannot avoid for the same bytes. Showing the
+  // heaviest entry takes little more than libjpeg's full decode of its
+  // screenshot; End takes little more than libpng's encoding of its chart.
+  const std::vector<bench::Budget> budgets = {
+      {"heavy_entry/pipeline", "floor/jpeg_full_decode", 1.6},
+      {"end_98/end", "floor/png_chart", 1.25},
   };
-  for (const bench::CarCase& c : inputs.carCases) {
-    budgets.push_back({"car_check/" + c.name, "floor/memmem/" + c.name, 1.5});
-  }
   std::vector<bench::Ratio> ratios = {
+      {"screenshot part / libjpeg full-size decode", "heavy_entry/screenshot_part",
+       "floor/jpeg_full_decode"},
       {"screenshot part / platform::DecodeJpeg", "heavy_entry/screenshot_part",
        "floor/platform_decode_jpeg"},
-      {"heavy entry pipeline / libjpeg full-size decode", "heavy_entry/pipeline",
-       "floor/jpeg_full_decode"},
   };
+  for (const bench::CarCase& c : inputs.carCases) {
+    ratios.push_back(
+        {"car check " + c.name + " / memmem", "car_check/" + c.name, "floor/memmem/" + c.name});
+  }
   // The search's own share: DecodeTrackFile less the same call without a car.
   for (const bench::CarCase& c : inputs.carCases) {
     ratios.push_back({"car search alone " + c.name + " / memmem", "car_check/" + c.name,

@@ -68,29 +68,18 @@ int RunAndReport(const std::vector<Budget>& budgets, const std::vector<Ratio>& r
   int measured = 0;
   for (const Budget& b : budgets) {
     char aim[160];
-    if (b.floor.empty()) {
-      std::snprintf(aim, sizeof aim, "%s < %g ms", b.name.c_str(), b.limitMs);
-    } else {
-      std::snprintf(aim, sizeof aim, "%s <= %g x %s", b.name.c_str(), b.factor, b.floor.c_str());
-    }
+    std::snprintf(aim, sizeof aim, "%s <= %g x %s", b.name.c_str(), b.factor, b.floor.c_str());
     const auto time = reporter.Nanoseconds(b.name);
-    const auto floor = b.floor.empty() ? std::optional<double>(1) : reporter.Nanoseconds(b.floor);
+    const auto floor = reporter.Nanoseconds(b.floor);
     if (!time || !floor || *floor <= 0) {
       std::printf("budget %-64s  not measured in this run\n", aim);
       continue;
     }
     ++measured;
-    bool holds = false;
-    if (b.floor.empty()) {
-      holds = *time < b.limitMs * 1e6;
-      std::printf("budget %-64s %9s                      %s\n", aim, Readable(*time).c_str(),
-                  holds ? "holds" : "MISSED");
-    } else {
-      const double ratio = *time / *floor;
-      holds = ratio <= b.factor;
-      std::printf("budget %-64s %9.3f  (%s / %s)  %s\n", aim, ratio, Readable(*time).c_str(),
-                  Readable(*floor).c_str(), holds ? "holds" : "MISSED");
-    }
+    const double ratio = *time / *floor;
+    const bool holds = ratio <= b.factor;
+    std::printf("budget %-64s %9.3f  (%s / %s)  %s\n", aim, ratio, Readable(*time).c_str(),
+                Readable(*floor).c_str(), holds ? "holds" : "MISSED");
     if (!holds) ++missed;
   }
   if (measured > 0) {

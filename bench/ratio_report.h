@@ -13,12 +13,11 @@
 namespace bench {
 
 // A budget: benchmark `name` takes at most `factor` × the time of benchmark
-// `floor`, or, when `floor` is empty, less than `limitMs` milliseconds.
+// `floor` in the same run.
 struct Budget {
   std::string name;
   std::string floor;
   double factor = 0;
-  double limitMs = 0;
 };
 
 // A ratio shown for information: numerator / denominator. With `subtract`

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -111,40 +110,24 @@ void DrawLineSteps(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64
       ++offset;
     }
   }
-  // The pixel of step i sits `at` bytes into the picture; a step along the
-  // major axis moves it by mStep, one along the minor axis by nStep. While n
-  // lies outside the picture, `at` is only a number and is not used.
-  const std::int64_t stride = static_cast<std::int64_t>(im->width) * 3;
-  const std::int64_t mStep = ms * (xMajor ? 3 : stride);
-  const std::int64_t nStep = ns * (xMajor ? stride : 3);
+  // The major coordinate m stays inside the picture; the minor one n may lie
+  // outside it for a while, and those steps draw nothing.
+  std::int64_t m = m0 + ms * iFirst;
   std::int64_t n = n0 + ns * offset;
-  std::int64_t at = (m0 + ms * iFirst) * (xMajor ? 3 : stride) + n * (xMajor ? stride : 3);
-  std::uint8_t* const data = im->rgb.data();
-  const auto r = static_cast<std::uint8_t>(RedOf(c));
-  const auto g = static_cast<std::uint8_t>(GreenOf(c));
-  const auto b = static_cast<std::uint8_t>(BlueOf(c));
-  // The step along the minor axis is taken through a mask (all ones or
-  // none) rather than a branch: on a turned line it comes at no pattern a
-  // branch predictor could follow. The error term is the one value each
-  // step waits for, so it is advanced in as few operations as possible:
-  // with t = error + 2 minor − 2 major, the step is taken when t ≥ 0, and
-  // the new error is t, or t + 2 major without the step.
-  const std::int64_t twoMajor = 2 * major;
-  const std::int64_t advance = 2 * minor - twoMajor;
   for (std::int64_t i = iFirst; i <= iLast; ++i) {
     if (n >= 0 && n < nLimit) {
-      std::uint8_t* p = data + at;
-      p[0] = r;
-      p[1] = g;
-      p[2] = b;
+      if (xMajor) {
+        internal::PutPixel(*im, static_cast<int>(m), static_cast<int>(n), c);
+      } else {
+        internal::PutPixel(*im, static_cast<int>(n), static_cast<int>(m), c);
+      }
     }
-    at += mStep;
-    const std::int64_t t = error + advance;
-    const bool minorStepTaken = t >= 0;
-    error = minorStepTaken ? t : t + twoMajor;
-    const std::int64_t minorStep = -static_cast<std::int64_t>(minorStepTaken);
-    n += ns & minorStep;
-    at += nStep & minorStep;
+    m += ms;
+    error += 2 * minor;
+    if (error >= 2 * major) {
+      error -= 2 * major;
+      n += ns;
+    }
   }
 }
 
@@ -187,29 +170,9 @@ void AreaAverager::Start(int srcWidth, int srcHeight, int w, int h, Image& out) 
   out.width = w;
   out.height = h;
   out.rgb.assign(static_cast<std::size_t>(w) * h * 3, 0);
-  // The rounded quotient is (sum + area / 2) / area with a numerator n below
-  // 256 × area = 256 d. It is taken as (n × m) >> s with 2^s ≥ 256 d² and
-  // m = ceil(2^s / d) = (2^s + e) / d, 0 ≤ e < d: then
-  // n × m / 2^s = n / d + n e / (d 2^s) with n e < 256 d² ≤ 2^s, an excess
-  // below 1/d, which cannot carry n / d past the next whole number. The
-  // product stays below 256 × 2^s + 256 d, within 64 bits while s ≤ 55,
-  // which holds for d ≤ 2^23; a larger area (sides of thousands of pixels
-  // without a common factor) is divided plainly.
-  area_ = std::uint64_t{xs_.unit} * ys_.unit;
-  multiplier_ = 0;
-  shift_ = 0;
-  if (area_ <= (std::uint64_t{1} << 23)) {
-    while ((std::uint64_t{1} << shift_) < 256 * area_ * area_) ++shift_;
-    multiplier_ = ((std::uint64_t{1} << shift_) + area_ - 1) / area_;
-  }
 }
 
-// The loops work on local copies of the members: their stores (bytes and
-// sums) could otherwise alias the members and force them to be reloaded at
-// every sample.
 void AreaAverager::AddRow(const std::uint8_t* rgb) {
-  const std::size_t sourceSamples = columns_.size();
-  std::uint32_t* columns = columns_.data();
   // The output rows this source row overlaps, in order: an output row's
   // source rows follow each other, and the next output row starts at or
   // after the last of them, so one row of column sums is built at a time.
@@ -217,39 +180,25 @@ void AreaAverager::AddRow(const std::uint8_t* rgb) {
   while (output_ < h && ys_.first[static_cast<std::size_t>(output_)] <= row_) {
     const std::size_t o = static_cast<std::size_t>(output_);
     const std::size_t k = ys_.offset[o] + static_cast<std::size_t>(row_ - ys_.first[o]);
-    const std::uint32_t wy = ys_.weight[k];
-    if (k == ys_.offset[o]) {
-      for (std::size_t i = 0; i < sourceSamples; ++i) columns[i] = wy * rgb[i];
-    } else {
-      for (std::size_t i = 0; i < sourceSamples; ++i) columns[i] += wy * rgb[i];
-    }
+    if (k == ys_.offset[o]) std::fill(columns_.begin(), columns_.end(), 0);
+    for (std::size_t i = 0; i < columns_.size(); ++i) columns_[i] += ys_.weight[k] * rgb[i];
     if (k + 1 < ys_.offset[o + 1]) break;
 
+    // The output row's last source row has come: sum across and divide.
+    const std::uint64_t area = std::uint64_t{xs_.unit} * ys_.unit;
     const std::size_t w = xs_.first.size();
-    const int* firstX = xs_.first.data();
-    const std::size_t* offsetX = xs_.offset.data();
-    const std::uint32_t* weightX = xs_.weight.data();
-    const std::uint64_t area = area_;
-    const std::uint64_t half = area / 2;
-    const std::uint64_t multiplier = multiplier_;
-    const int shift = shift_;
-    const auto divide = [=](std::uint64_t sum) {
-      return static_cast<std::uint8_t>(multiplier != 0 ? ((sum + half) * multiplier) >> shift
-                                                       : (sum + half) / area);
-    };
     std::uint8_t* to = out_->rgb.data() + o * w * 3;
-    for (std::size_t ox = 0; ox < w; ++ox, to += 3) {
-      const std::uint32_t* from = columns + static_cast<std::size_t>(firstX[ox]) * 3;
+    for (std::size_t ox = 0; ox < w; ++ox) {
+      const std::uint32_t* from = columns_.data() + static_cast<std::size_t>(xs_.first[ox]) * 3;
       std::uint64_t r = 0, g = 0, b = 0;
-      for (std::size_t j = offsetX[ox]; j < offsetX[ox + 1]; ++j, from += 3) {
-        const std::uint64_t wx = weightX[j];
-        r += wx * from[0];
-        g += wx * from[1];
-        b += wx * from[2];
+      for (std::size_t j = xs_.offset[ox]; j < xs_.offset[ox + 1]; ++j, from += 3) {
+        r += std::uint64_t{xs_.weight[j]} * from[0];
+        g += std::uint64_t{xs_.weight[j]} * from[1];
+        b += std::uint64_t{xs_.weight[j]} * from[2];
       }
-      to[0] = divide(r);
-      to[1] = divide(g);
-      to[2] = divide(b);
+      *to++ = static_cast<std::uint8_t>((r + area / 2) / area);
+      *to++ = static_cast<std::uint8_t>((g + area / 2) / area);
+      *to++ = static_cast<std::uint8_t>((b + area / 2) / area);
     }
     ++output_;
   }
@@ -289,12 +238,8 @@ bool LoadImageResized(int n, const std::string& path, int w, int h) {
 }
 
 bool CreateImageFromBmp(int n, const std::uint8_t* bytes, std::size_t size) {
-  // The image it replaces lends its pixel storage: DecodeBmp writes every
-  // byte, and a picture of the same size as before (the map, for each
-  // entry) is then neither allocated nor cleared again. On a failure the
-  // old image is gone all the same.
-  auto old = Images().extract(n);
-  Image im = old.empty() ? Image{} : std::move(old.mapped());
+  DeleteImage(n);
+  Image im;
   if (bytes == nullptr || !DecodeBmp(bytes, size, im)) return false;
   Store(n, std::move(im));
   return true;
@@ -421,114 +366,58 @@ void FloodFill(int x, int y, Colour outline, Colour fill) {
   if (im == nullptr || x < 0 || y < 0 || x >= im->width || y >= im->height) return;
   const std::size_t w = static_cast<std::size_t>(im->width);
   const std::size_t h = static_cast<std::size_t>(im->height);
-  // The loops below see the picture, the marks and the colours only through
-  // these locals: their byte stores could alias anything reached through
-  // `im`, which would be read again at every pixel.
   std::uint8_t* const rgb = im->rgb.data();
-  const std::uint8_t o0 = static_cast<std::uint8_t>(RedOf(outline));
-  const std::uint8_t o1 = static_cast<std::uint8_t>(GreenOf(outline));
-  const std::uint8_t o2 = static_cast<std::uint8_t>(BlueOf(outline));
-  const std::uint8_t f0 = static_cast<std::uint8_t>(RedOf(fill));
-  const std::uint8_t f1 = static_cast<std::uint8_t>(GreenOf(fill));
-  const std::uint8_t f2 = static_cast<std::uint8_t>(BlueOf(fill));
-  // Pixel (px, py) has the outline colour.
-  const auto isOutline = [rgb, w, o0, o1, o2](std::size_t px, std::size_t py) {
+  const auto o0 = static_cast<std::uint8_t>(RedOf(outline));
+  const auto o1 = static_cast<std::uint8_t>(GreenOf(outline));
+  const auto o2 = static_cast<std::uint8_t>(BlueOf(outline));
+  const auto f0 = static_cast<std::uint8_t>(RedOf(fill));
+  const auto f1 = static_cast<std::uint8_t>(GreenOf(fill));
+  const auto f2 = static_cast<std::uint8_t>(BlueOf(fill));
+  const auto isOutline = [&](std::size_t px, std::size_t py) {
     const std::uint8_t* p = rgb + 3 * (py * w + px);
     return p[0] == o0 && p[1] == o1 && p[2] == o2;
   };
-  // Nothing is marked yet: a start on the outline fills nothing, and needs no marks.
   const std::size_t x0 = static_cast<std::size_t>(x);
   const std::size_t y0 = static_cast<std::size_t>(y);
   if (isOutline(x0, y0)) return;
   // The region is every pixel 4-connected to (x, y) through pixels whose
-  // colour is not `outline`. A pixel is marked when it is painted, so the
-  // fill never revisits what it painted, whatever the fill colour is; an
-  // unmarked pixel still has its colour from before the fill.
-  //
-  // The marks are kept row by row, rowWords words each, column px at bit
-  // px % 64 of word px / 64. A row's words are cleared when the fill first
-  // comes to the row or next to it, before any of them is read, so a small
-  // fill clears a few rows rather than the marks of the whole picture.
-  const std::size_t rowWords = (w + 63) / 64;
-  const auto marks = std::make_unique_for_overwrite<std::uint64_t[]>(rowWords * h);
-  std::uint64_t* const marksData = marks.get();
-  std::vector<std::uint8_t> cleared(h, 0);
-  const auto clearRow = [&](std::size_t py) {
-    if (py < h && cleared[py] == 0) {
-      std::fill_n(marksData + py * rowWords, rowWords, 0);
-      cleared[py] = 1;
-    }
-  };
+  // colour is not `outline`. A pixel is marked (one bit per pixel) when it
+  // is painted, so the fill never revisits what it painted, whatever the
+  // fill colour is; an unmarked pixel still has its colour from before the
+  // fill.
+  std::vector<std::uint64_t> painted((w * h + 63) / 64, 0);
   // Unmarked and not the outline colour: a pixel the fill still has to paint.
-  const auto open = [marksData, rowWords, isOutline](std::size_t px, std::size_t py) {
-    const std::uint64_t word = marksData[py * rowWords + px / 64];
-    return ((word >> (px % 64)) & 1u) == 0 && !isOutline(px, py);
+  const auto open = [&](std::size_t px, std::size_t py) {
+    const std::size_t i = py * w + px;
+    return ((painted[i / 64] >> (i % 64)) & 1) == 0 && !isOutline(px, py);
   };
   // Seeds of runs still to fill; each run is widened to the whole stretch of
-  // open pixels in its row, painted, and the open runs just above and below
-  // it become seeds. A seed remembers the run that pushed it: in that run's
-  // row, the columns of that run are painted already and are not looked at
-  // again. It also remembers the last column of its stretch as it was
-  // found, so that the run is widened to the right only from there: those
-  // pixels are not outline pixels, and any of them painted since by another
-  // run are in the region all the same, so painting them again (and looking
-  // above and below them again) paints nothing that is not in the region.
-  struct Seed {
-    std::size_t x, y;
-    std::size_t lastOpen;  // column of the stretch's last open pixel when pushed
-    std::size_t fromY, fromLeft, fromRight;  // fromY = SIZE_MAX: none
-  };
-  std::vector<Seed> seeds{{x0, y0, x0, SIZE_MAX, 0, 0}};
-  // Pushes a seed at the start of every open stretch of row ny within
-  // columns [a, b].
-  const auto pushStretches = [&](std::size_t ny, std::size_t a, std::size_t b,
-                                 std::size_t fromY, std::size_t fromLeft, std::size_t fromRight) {
-    std::size_t px = a;
-    while (px <= b) {
-      while (px <= b && !open(px, ny)) ++px;
-      if (px > b) break;
-      const std::size_t start = px;
-      while (px <= b && open(px, ny)) ++px;
-      seeds.push_back({start, ny, px - 1, fromY, fromLeft, fromRight});
-    }
-  };
-  clearRow(y0);
+  // open pixels in its row, painted, and the start of every open stretch
+  // just above and below it becomes a seed.
+  std::vector<std::pair<std::size_t, std::size_t>> seeds{{x0, y0}};
   while (!seeds.empty()) {
-    const Seed seed = seeds.back();
+    const auto [sx, sy] = seeds.back();
     seeds.pop_back();
-    const std::size_t sy = seed.y;
-    if (!open(seed.x, sy)) continue;  // painted since it was pushed
-    std::size_t left = seed.x;
+    if (!open(sx, sy)) continue;  // painted since it was pushed
+    std::size_t left = sx;
     while (left > 0 && open(left - 1, sy)) --left;
-    std::size_t right = seed.lastOpen;
+    std::size_t right = sx;
     while (right + 1 < w && open(right + 1, sy)) ++right;
-    // The run's marks a word at a time (bits a % 64 to b % 64 of each
-    // word), then its pixels.
-    std::uint64_t* const rowMarks = marksData + sy * rowWords;
-    for (std::size_t a = left; a <= right;) {
-      const std::size_t b = std::min(right, a / 64 * 64 + 63);
-      rowMarks[a / 64] |= (~std::uint64_t{0} >> (63 - (b - a))) << (a % 64);
-      a = b + 1;
+    for (std::size_t px = left; px <= right; ++px) {
+      const std::size_t i = sy * w + px;
+      painted[i / 64] |= std::uint64_t{1} << (i % 64);
+      rgb[3 * i] = f0;
+      rgb[3 * i + 1] = f1;
+      rgb[3 * i + 2] = f2;
     }
-    for (std::uint8_t* p = rgb + 3 * (sy * w + left); p <= rgb + 3 * (sy * w + right); p += 3) {
-      p[0] = f0;
-      p[1] = f1;
-      p[2] = f2;
-    }
-    // The rows above and below, within the run's columns; sy - 1 wraps
-    // round above row 0 and is skipped like a row past the last.
+    // sy - 1 wraps round above row 0 and is skipped like a row past the last.
     for (const std::size_t ny : {sy - 1, sy + 1}) {
       if (ny >= h) continue;
-      clearRow(ny);
-      if (ny != seed.fromY) {
-        pushStretches(ny, left, right, sy, left, right);
-        continue;
-      }
-      if (left < seed.fromLeft) {
-        pushStretches(ny, left, std::min(right, seed.fromLeft - 1), sy, left, right);
-      }
-      if (right > seed.fromRight) {
-        pushStretches(ny, std::max(left, seed.fromRight + 1), right, sy, left, right);
+      bool previousOpen = false;
+      for (std::size_t px = left; px <= right; ++px) {
+        const bool isOpen = open(px, ny);
+        if (isOpen && !previousOpen) seeds.emplace_back(px, ny);
+        previousOpen = isOpen;
       }
     }
   }

@@ -52,9 +52,9 @@ struct AreaSpans {
 // box's samples, each weighted by its overlap wx × wy, and divides by the
 // box's area, rounding to nearest (halves up). A source row is added, with
 // its vertical overlap, into the column sums of the output row being built
-// (one per source sample, a plain run the compiler vectorises); once that
-// row's last source row has come, the column sums are summed across into
-// the w output columns and divided, and the row is written into the picture.
+// (one per source sample); once that row's last source row has come, the
+// column sums are summed across into the w output columns and divided, and
+// the row is written into the picture.
 // The sums are whole numbers, so the order of the additions does not change
 // any result.
 class AreaAverager {
@@ -74,10 +74,6 @@ class AreaAverager {
   // below 256 × ys.unit ≤ 2^22; summed across they stay below 256 × area ≤
   // 2^36, which is taken in 64 bits.
   std::vector<std::uint32_t> columns_;
-  // Dividing by the area: see Start.
-  std::uint64_t area_ = 1;
-  std::uint64_t multiplier_ = 0;  // 0: divide plainly
-  int shift_ = 0;
 };
 
 }  // namespace platform::internal

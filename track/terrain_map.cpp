@@ -152,13 +152,6 @@ void DrawTerrainMap(RunState& s) {
   // continuing across row ends; writes past the array are dropped. Words past
   // the loaded bytes read as zero (run 0, nothing written), so decoding stops
   // there; it also stops once the array is full.
-  //
-  // Most runs are a few pixels long, and a memset of a few bytes branches on
-  // its length. A run of up to 8 pixels with 8 bytes of room is written as
-  // 8 bytes of its colour instead. Only the 8 bytes from where the runs so
-  // far end can then hold a colour that is not theirs: the next run writes
-  // from there on, and after the last run they are put back to the
-  // background.
   const ByteView v = TrackBytes(s);
   std::size_t q = kTerrainStart;
   for (std::int64_t w = 0; w < s.TrackLayout.TerrainWordCount && q < kPixelArraySize; ++w) {
@@ -167,17 +160,8 @@ void DrawTerrainMap(RunState& s) {
     const std::uint16_t word = v.U16(at);
     const auto colour = static_cast<std::uint8_t>(s.TerrainColourMap[word & 15]);
     const std::size_t run = word >> 4;
-    if (run <= 8 && kPixelArraySize - q >= 8) {
-      std::uint8_t eight[8];
-      std::memset(eight, colour, 8);
-      std::memcpy(pixels + q, eight, 8);
-    } else {
-      std::memset(pixels + q, colour, std::min(run, kPixelArraySize - q));
-    }
+    std::memset(pixels + q, colour, std::min(run, kPixelArraySize - q));
     q += run;
-  }
-  if (q < kPixelArraySize) {
-    std::memset(pixels + q, kBackgroundIndex, std::min<std::size_t>(8, kPixelArraySize - q));
   }
   platform::CreateImageFromBmp(kMapImage, bmp, bmpSize);
 
