@@ -1,10 +1,61 @@
 #include "app/start_up.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
 #include "app/main_window.h"
 #include "state/placeholder_image.h"
 #include "platform/files.h"
 #include "platform/raster.h"
 #include "platform/ui.h"
+
+namespace {
+
+// The three regions tile FileBuffer, so zeroing each whole zeroes it all.
+static_assert(kTrackDataOffset == 0 && kTrackDataOffset + kTrackDataRoom == kMapBitmapOffset &&
+              kMapBitmapOffset + kMapBitmapRoom == kCarBufferOffset &&
+              kCarBufferOffset + kCarBufferRoom == kFileBufferSize);
+
+// The start-up's steps after the fonts: the placeholder and the main window.
+bool MakePlaceholderAndWindow(RunState& s, std::string& error) {
+  const auto& placeholder = PlaceholderBmp();
+  if (!platform::CreateImageFromBmp(kPlaceholderImage, placeholder.data(), placeholder.size())) {
+    error = "the placeholder picture could not be made";
+    return false;
+  }
+  OpenMainWindow(s);
+  return true;
+}
+
+// RunState as InitRunState makes it for `workingDirectory`, but without
+// FileBuffer's block. Made once and kept: InitRunState obtains and zeroes
+// the block, which is what a reset avoids.
+const RunState& FreshState(const std::string& workingDirectory) {
+  static RunState fresh;
+  static std::string madeFor;
+  static bool made = false;
+  if (!made || madeFor != workingDirectory) {
+    InitRunState(fresh, workingDirectory);
+    fresh.FileBuffer = {};
+    madeFor = workingDirectory;
+    made = true;
+  }
+  return fresh;
+}
+
+void ZeroUsedBytes(std::vector<std::uint8_t>& buffer, const FileBufferUse& used) {
+  if (buffer.size() != kFileBufferSize) {
+    buffer.assign(kFileBufferSize, 0);
+    return;
+  }
+  std::memset(buffer.data() + kTrackDataOffset, 0, std::min(used.trackBytes, kTrackDataRoom));
+  std::memset(buffer.data() + kMapBitmapOffset, 0, std::min(used.mapBytes, kMapBitmapRoom));
+  std::memset(buffer.data() + kCarBufferOffset, 0, std::min(used.carBytes, kCarBufferRoom));
+}
+
+}  // namespace
 
 bool LoadCheckerFonts(int dpi, std::string& error) {
   if (!platform::LoadFont(kMapFont, platform::Face::Mono, 12, dpi)) {
@@ -23,13 +74,23 @@ bool LoadCheckerFonts(int dpi, std::string& error) {
 bool StartUp(RunState& s, const std::string& workingDirectory, int dpi, std::string& error) {
   InitRunState(s, workingDirectory);
   if (!LoadCheckerFonts(dpi, error)) return false;
-  const auto& placeholder = PlaceholderBmp();
-  if (!platform::CreateImageFromBmp(kPlaceholderImage, placeholder.data(), placeholder.size())) {
-    error = "the placeholder picture could not be made";
-    return false;
-  }
-  OpenMainWindow(s);
-  return true;
+  return MakePlaceholderAndWindow(s, error);
+}
+
+bool ResetToStartUp(RunState& s, const std::string& workingDirectory, std::string& error,
+                    const FileBufferUse& used) {
+  ui::CloseWindow(kViewerWindow);
+  ui::CloseWindow(kMainWindow);
+  platform::DeleteAllImages();
+  // Every field comes from the fresh state but FileBuffer's block. What the
+  // run held goes with `old`, so the reset frees all the run took (a fuzz
+  // target's input then frees as much as it took).
+  RunState old = std::move(s);
+  std::vector<std::uint8_t> buffer = std::move(old.FileBuffer);
+  ZeroUsedBytes(buffer, used);
+  s = FreshState(workingDirectory);
+  s.FileBuffer = std::move(buffer);
+  return MakePlaceholderAndWindow(s, error);
 }
 
 void ShutDown(RunState& s) {
