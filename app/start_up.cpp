@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -82,13 +83,16 @@ bool ResetToStartUp(RunState& s, const std::string& workingDirectory, std::strin
   ui::CloseWindow(kViewerWindow);
   ui::CloseWindow(kMainWindow);
   platform::DeleteAllImages();
-  // Every field comes from the fresh state but FileBuffer's block. What the
-  // run held goes with `old`, so the reset frees all the run took (a fuzz
-  // target's input then frees as much as it took).
-  RunState old = std::move(s);
-  std::vector<std::uint8_t> buffer = std::move(old.FileBuffer);
+  // Every field comes from the fresh state but FileBuffer's block. The old
+  // state is destroyed rather than assigned over: a string assigned over
+  // keeps its block, while a fuzz target's input must free as much as it
+  // took; and destroying and copying touches each field twice, not three
+  // times as moving it out first would (the reset is timed against the
+  // smallest fuzz input).
+  std::vector<std::uint8_t> buffer = std::move(s.FileBuffer);
   ZeroUsedBytes(buffer, used);
-  s = FreshState(workingDirectory);
+  s.~RunState();
+  ::new (static_cast<void*>(&s)) RunState(FreshState(workingDirectory));
   s.FileBuffer = std::move(buffer);
   return MakePlaceholderAndWindow(s, error);
 }

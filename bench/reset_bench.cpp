@@ -3,7 +3,11 @@
 // of the kind the fuzzer mutates (the small track and game files of our
 // writers, and an entry made of both), with harness::EndInput after it; once
 // timing the input alone, once the reset alone. The budget: the reset costs
-// less than a tenth of the input's own work.
+// less than a tenth of the input's own work. Run with
+//   thc_reset_bench --benchmark_repetitions=5 --benchmark_display_aggregates_only=true
+//     --benchmark_enable_random_interleaving=true
+// in a Release build (-DTHC_BUILD_BENCH=ON, as scripts/bench.sh makes).
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -55,25 +59,22 @@ std::vector<Road> Roads() {
   };
 }
 
-// The input's own work: the road, with the reset after it untimed.
-void Input(benchmark::State& st, const Road* road) {
-  RunState& s = harness::TargetRun();
-  for (auto _ : st) {
-    road->run(s, road->input);
-    st.PauseTiming();
-    harness::EndInput(s);
-    st.ResumeTiming();
-  }
-}
+// One input and the reset after it, each iteration timing one of the two
+// parts by hand (steady_clock around the part), so that neither carries the
+// cost of pausing the benchmark's timers, which is of the reset's order.
+enum class Part { Input, Reset };
 
-// The reset after the input, with the input untimed.
-void Reset(benchmark::State& st, const Road* road) {
+void InputThenReset(benchmark::State& st, const Road* road, Part part) {
+  using Clock = std::chrono::steady_clock;
   RunState& s = harness::TargetRun();
   for (auto _ : st) {
-    st.PauseTiming();
+    const Clock::time_point start = Clock::now();
     road->run(s, road->input);
-    st.ResumeTiming();
+    const Clock::time_point inputEnd = Clock::now();
     harness::EndInput(s);
+    const Clock::time_point end = Clock::now();
+    const Clock::duration d = part == Part::Input ? inputEnd - start : end - inputEnd;
+    st.SetIterationTime(std::chrono::duration<double>(d).count());
   }
 }
 
@@ -89,12 +90,14 @@ int main(int argc, char** argv) {
   std::vector<bench::Budget> budgets;
   for (const Road& road : roads) {
     std::fprintf(stderr, "%s input: %zu bytes\n", road.name.c_str(), road.input.size());
-    benchmark::RegisterBenchmark(("input/" + road.name).c_str(), Input, &road)
+    benchmark::RegisterBenchmark(("input/" + road.name).c_str(), InputThenReset, &road,
+                                 Part::Input)
         ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark(("reset/" + road.name).c_str(), Reset, &road)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark(("reset/" + road.name).c_str(), InputThenReset, &road,
+                                 Part::Reset)
         ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
+        ->UseManualTime();
     budgets.push_back({"reset/" + road.name, "input/" + road.name, 0.1});
   }
   return bench::RunAndReport(budgets, {});
