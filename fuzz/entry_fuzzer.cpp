@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 4 + 2 * kTrackDataRoom) return -1;
-  static RunState s;
+  RunState& s = harness::TargetRun();
   harness::RunEntryBytes(s, harness::ScratchFolder("entry"), data, size);
   harness::EndInput(s);
   return 0;

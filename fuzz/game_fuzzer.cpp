@@ -6,7 +6,7 @@
 #include "fuzz/harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static RunState s;
+  RunState& s = harness::TargetRun();
   harness::RunGameBytes(s, harness::ScratchFolder("game"), data, size);
   harness::EndInput(s);
   return 0;

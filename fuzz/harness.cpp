@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <span>
 #include <vector>
@@ -32,8 +33,6 @@ namespace harness {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t kMapBitmapUsed = 1078 + 512 * 560;
 
 // The reference car of every road: the car block that the track file
 // writer puts into a default track file as the ghost's car, inside a file of
@@ -64,15 +63,32 @@ platform::Image& Kept(platform::Image& im) {
   return im;
 }
 
+// The start-up's working directory.
+const std::string kWorkingDirectory = "/";
+
+// The bytes the guards made since the last EndInput left open; empty when
+// none was made (EndInput then zeroes all of FileBuffer).
+std::optional<FileBufferUse>& OpenSinceEndInput() {
+  static std::optional<FileBufferUse> open;
+  return open;
+}
+
 }  // namespace
 
-FileBufferGuard::FileBufferGuard(RunState& s, std::size_t trackBytes, std::size_t carBytes) {
+FileBufferGuard::FileBufferGuard(RunState& s, std::size_t trackBytes, std::size_t carBytes,
+                                 std::size_t mapBytes) {
   trackBytes = std::min(trackBytes, kTrackDataRoom);
   carBytes = std::min(carBytes, kCarBufferRoom);
+  mapBytes = std::min(mapBytes, kMapBitmapRoom);
   regions_[0] = {TrackData(s) + trackBytes, kTrackDataRoom - trackBytes};
-  regions_[1] = {MapBitmap(s) + kMapBitmapUsed, kMapBitmapRoom - kMapBitmapUsed};
+  regions_[1] = {MapBitmap(s) + mapBytes, kMapBitmapRoom - mapBytes};
   regions_[2] = {CarBuffer(s) + carBytes, kCarBufferRoom - carBytes};
   for (const Region& r : regions_) ASAN_POISON_MEMORY_REGION(r.begin, r.size);
+  std::optional<FileBufferUse>& open = OpenSinceEndInput();
+  if (!open) open = FileBufferUse{0, 0, 0};
+  open->trackBytes = std::max(open->trackBytes, trackBytes);
+  open->mapBytes = std::max(open->mapBytes, mapBytes);
+  open->carBytes = std::max(open->carBytes, carBytes);
 }
 
 FileBufferGuard::~FileBufferGuard() {
@@ -82,14 +98,23 @@ FileBufferGuard::~FileBufferGuard() {
 void StartHeadless(RunState& s) {
   ui::headless::Reset();
   platform::DeleteAllImages();
+  OpenSinceEndInput().reset();
   std::string error;
-  StartUp(s, "/", 96, error);
+  StartUp(s, kWorkingDirectory, 96, error);
+}
+
+RunState& TargetRun() {
+  static RunState s;
+  static const bool started = (StartHeadless(s), true);
+  (void)started;
+  return s;
 }
 
 void EndInput(RunState& s) {
-  ShutDown(s);
   ui::headless::Reset();
-  s = RunState{};
+  std::string error;
+  ResetToStartUp(s, kWorkingDirectory, error, OpenSinceEndInput().value_or(FileBufferUse{}));
+  OpenSinceEndInput().reset();
 }
 
 const std::string& ScratchFolder(const std::string& purpose) {
@@ -111,7 +136,6 @@ const std::string& ScratchFolder(const std::string& purpose) {
 }
 
 void RunTrackBytes(RunState& s, const std::uint8_t* data, std::size_t size) {
-  StartHeadless(s);
   fixtures::LoadReferenceCarBytes(s, ReferenceCar());
   fixtures::LoadTrackBytes(s, std::span(data, size), "/hotlap/Fuzz Entry/Fuzz.trk");
   s.TrackFileName = "Fuzz.trk";
@@ -123,13 +147,13 @@ void RunTrackBytes(RunState& s, const std::uint8_t* data, std::size_t size) {
 void RunGameBytes(RunState& s, const std::string& entryFolder, const std::uint8_t* data,
                   std::size_t size) {
   fixtures::WriteFileBytes(entryFolder + "Fuzz.gam", data, size);
-  StartHeadless(s);
   s.HotlapFolder = entryFolder;
   s.EntryFolderPath = entryFolder;
   s.GameFileName = "Fuzz.gam";
   s.GhostDriver = "Fuzzer";
   s.EntryNumber = 1;
-  FileBufferGuard guard(s, size, 0);
+  // The game file goes into TrackData; nothing here draws a map.
+  FileBufferGuard guard(s, size, 0, 0);
   ReportGameFile(s);
 }
 
@@ -200,7 +224,6 @@ void RunEntryBytes(RunState& s, const std::string& hotlapFolder, const std::uint
   fixtures::WriteFileBytes(entry + "Fuzz.trk", data + at, trackSize);
   fixtures::WriteFileBytes(entry + "Fuzz.gam", data + at + trackSize, gameSize);
 
-  StartHeadless(s);
   ui::headless::SetChooserAnswer(hotlapFolder);
   // Every byte a file can put into TrackData lies below the longer file's end.
   FileBufferGuard guard(s, std::max(trackSize, gameSize), ReferenceCar().size());

@@ -3,11 +3,12 @@
 // tests/bad/ (tests/hostile/): a kept input goes through exactly the road on
 // which the fuzzer found it.
 //
-// Each road starts from the program's own start-up over the headless UI.
-// While an input runs, the bytes of FileBuffer that its files did not fill
-// are poisoned under AddressSanitizer (FileBufferGuard): FileBuffer is one
-// block, so a read past a file's end but inside the block would otherwise go
-// unseen.
+// A process starts the program once (StartHeadless: the program's own
+// start-up over the headless UI); each road takes the run as the start-up
+// left it, and EndInput puts it back there after the input. While an input
+// runs, the bytes of FileBuffer that its files did not fill are poisoned
+// under AddressSanitizer (FileBufferGuard): FileBuffer is one block, so a
+// read past a file's end but inside the block would otherwise go unseen.
 #pragma once
 
 #include <cstddef>
@@ -18,13 +19,23 @@
 
 namespace harness {
 
+// The bytes of MapBitmap the map drawing writes: the bitmap's header and
+// 512 × 560 pixels of one byte.
+constexpr std::size_t kMapBitmapUsed = 1078 + 512 * 560;
+
 // For its lifetime, poisons what lies after the first `trackBytes` of
-// TrackData, after the first `carBytes` of CarBuffer, and after the map
-// bitmap (its 1,078-byte header and 512 × 560 pixels). Without
+// TrackData, after the first `carBytes` of CarBuffer, and after the first
+// `mapBytes` of MapBitmap (by default the map bitmap's 1,078-byte header and
+// 512 × 560 pixels; 0 for a road that draws no map). Without
 // AddressSanitizer it does nothing.
+//
+// What it leaves open is also all an input can write to FileBuffer (a write
+// to a poisoned byte is a fault too), so the next EndInput zeroes only that:
+// the open bytes of every guard made since the last EndInput.
 class FileBufferGuard {
  public:
-  FileBufferGuard(RunState& s, std::size_t trackBytes, std::size_t carBytes);
+  FileBufferGuard(RunState& s, std::size_t trackBytes, std::size_t carBytes,
+                  std::size_t mapBytes = kMapBitmapUsed);
   ~FileBufferGuard();
   FileBufferGuard(const FileBufferGuard&) = delete;
   FileBufferGuard& operator=(const FileBufferGuard&) = delete;
@@ -41,16 +52,24 @@ class FileBufferGuard {
 // 96 dpi: RunState, the fonts, the placeholder and the main window.
 void StartHeadless(RunState& s);
 
-// Lets go of everything the input took (pictures, fonts, windows, RunState
-// with FileBuffer). A fuzz target calls it after each input, so that an input
-// frees as much as it takes: libFuzzer runs an input a second time, looking
-// for a leak, whenever it took more than it freed. The replay tests do not
-// call it: they look at the state an input left.
+// The run a fuzz target keeps for its process: started by StartHeadless on
+// the first call, put back by EndInput after every input.
+RunState& TargetRun();
+
+// Puts the run back to the state StartHeadless left (ResetToStartUp after
+// the headless UI is forgotten), FileBuffer zeroed where the guards since the
+// last call left it open, or whole when none was made. A fuzz target calls it
+// after each input: the input then frees as much as it took, and libFuzzer
+// only runs an input a second time, looking for a leak, when it took more
+// than it freed. The replay tests call it after looking at the state an
+// input left.
 void EndInput(RunState& s);
 
 // A fresh folder named after `purpose` (on the memory file system when there
 // is one), ending in a separator; removed when the process ends.
 const std::string& ScratchFolder(const std::string& purpose);
+
+// Each road below takes `s` as StartHeadless or EndInput left it.
 
 // The track road: the bytes (at most kTrackDataRoom, the loader refuses
 // more) in TrackData with a reference car in CarBuffer, then the pipeline's

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // LoadEntryFiles refuses a longer track file.
   if (size > kTrackDataRoom) return -1;
-  static RunState s;
+  RunState& s = harness::TargetRun();
   harness::RunTrackBytes(s, data, size);
   harness::EndInput(s);
   return 0;

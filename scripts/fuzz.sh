@@ -9,7 +9,9 @@
 # The corpus a target grows is kept in <build>/work/<target>/ and taken up
 # again by the next run; a crashing, leaking, hanging or oversized input is
 # written to <build>/findings/<target>/ and the script fails. Each run's log
-# is in <build>/logs/.
+# is in <build>/logs/; the script prints libFuzzer's count of a run that ends
+# well ("Done N runs in S second(s)") and the load average before it, since
+# the machine may be shared.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -60,13 +62,13 @@ for t in "${targets[@]}"; do
   bad=()
   if [[ -d "tests/bad/$t" ]]; then bad=("tests/bad/$t"); fi
 
-  echo "== $t: $seconds s, max_len $(max_len_of "$t")"
+  echo "== $t: $seconds s, max_len $(max_len_of "$t"), load average $(cut -d' ' -f1-3 /proc/loadavg)"
   # One process at a time, at low priority: the machine is shared.
   if nice -n 10 "$fuzzer" -max_total_time="$seconds" -max_len="$(max_len_of "$t")" \
       -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$findings/" "$work" "$build/corpus/$t" "${bad[@]}" >"$log" 2>&1; then
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-    echo "   ok: ${runs:-?} executions ($log)"
+    done_line=$(grep -E '^Done [0-9]+ runs in ' "$log" | tail -1)
+    echo "   ok: ${done_line:-no count in the log} ($log)"
   else
     echo "   FINDING: see $log and $findings/"
     grep -E 'ERROR|runtime error|SUMMARY|Test unit written' "$log" | head -n 8 | sed 's/^/   /'

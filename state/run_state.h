@@ -70,6 +70,8 @@ struct TrackLayoutRecord {
   std::int16_t ObjectCount = 0;
   std::int32_t GhostSectionOffset = 0;
   std::int16_t GhostPointCount = 0;
+
+  friend bool operator==(const TrackLayoutRecord&, const TrackLayoutRecord&) = default;
 };
 
 struct RunState {
@@ -121,6 +123,10 @@ struct RunState {
 
   // What the run found, as data beside the log (see entry_facts.h).
   RunFacts Facts;
+
+  // Field by field, FileBuffer's bytes included; defaulted, so a field added
+  // later is compared too.
+  friend bool operator==(const RunState&, const RunState&) = default;
 };
 
 // The facts of the entry being shown: the last one begun and not yet left,

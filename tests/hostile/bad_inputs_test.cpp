@@ -1,7 +1,8 @@
 // Replays every input kept in tests/bad/<kind>/ (inputs the fuzz targets
 // found faults with, and hostile files kept by hand) through the very road
-// of the fuzz target of that kind (fuzz/harness.h). Run in the sanitizer
-// build, a fault that comes back fails here.
+// of the fuzz target of that kind (fuzz/harness.h), each followed by the
+// reset the target makes after an input. Run in the sanitizer build, a fault
+// that comes back fails here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +40,7 @@ TEST_F(BadInputs, TrackFiles) {
     const std::vector<std::uint8_t> bytes = fixtures::ReadBytes(f.string());
     if (bytes.size() > kTrackDataRoom) continue;  // the loader refuses it before any decoding
     harness::RunTrackBytes(s, bytes.data(), bytes.size());
+    harness::EndInput(s);
   }
 }
 
@@ -48,6 +50,7 @@ TEST_F(BadInputs, GameFiles) {
     SCOPED_TRACE(f.string());
     const std::vector<std::uint8_t> bytes = fixtures::ReadBytes(f.string());
     harness::RunGameBytes(s, dir.path(), bytes.data(), bytes.size());
+    harness::EndInput(s);
   }
 }
 
@@ -74,6 +77,7 @@ TEST_F(BadInputs, WholeEntries) {
     const std::vector<std::uint8_t> bytes = fixtures::ReadBytes(f.string());
     harness::RunEntryBytes(s, dir.path(), bytes.data(), bytes.size());
     EXPECT_EQ(s.EntryNumber, 1);
+    harness::EndInput(s);
   }
 }
 

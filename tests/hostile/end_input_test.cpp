@@ -1,0 +1,74 @@
+// After each fuzz road, harness::EndInput brings the run back to the state
+// StartHeadless leaves: RunState field by field, FileBuffer's bytes included
+// (EndInput zeroes only what the guards left open), and the platform
+// layer's windows, controls, images and fonts. A fuzz target starts the
+// program once and relies on this for every input.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fuzz/harness.h"
+#include "testfiles/game_file_writer.h"
+#include "testfiles/temp_dir.h"
+#include "testfiles/track_file_writer.h"
+#include "tests/fixtures/platform_snapshot.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// An entry input: the track file's length in 4 bytes, the track file, the
+// game file.
+Bytes EntryInput(const Bytes& track, const Bytes& game) {
+  Bytes in;
+  for (int i = 0; i < 4; ++i) in.push_back(static_cast<std::uint8_t>(track.size() >> (8 * i)));
+  in.insert(in.end(), track.begin(), track.end());
+  in.insert(in.end(), game.begin(), game.end());
+  return in;
+}
+
+TEST(EndInput, EachRoadEndsAtTheStartUpState) {
+  RunState s;
+  harness::StartHeadless(s);
+  const RunState fresh = s;
+  const fixtures::PlatformSnapshot freshPlatform = fixtures::TakePlatformSnapshot();
+  fixtures::TempDir dir;
+
+  const Bytes track = fixtures::WriteTrackFile(fixtures::TrackFilePlan{});
+  const Bytes game = fixtures::WriteGameFile(fixtures::GameFilePlan{});
+  const Bytes junk(3000, 0xC5);
+  struct Road {
+    std::string name;
+    std::function<void()> run;
+  };
+  const Road roads[] = {
+      {"track", [&] { harness::RunTrackBytes(s, track.data(), track.size()); }},
+      {"track junk", [&] { harness::RunTrackBytes(s, junk.data(), junk.size()); }},
+      {"game", [&] { harness::RunGameBytes(s, dir.path(), game.data(), game.size()); }},
+      {"game junk", [&] { harness::RunGameBytes(s, dir.path(), junk.data(), junk.size()); }},
+      {"entry",
+       [&] {
+         const Bytes in = EntryInput(track, game);
+         harness::RunEntryBytes(s, dir.path(), in.data(), in.size());
+       }},
+      {"entry with a long game file",
+       [&] {
+         const Bytes in = EntryInput(junk, Bytes(track.size() + 5000, 0x3A));
+         harness::RunEntryBytes(s, dir.path(), in.data(), in.size());
+       }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    road.run();
+    ASSERT_FALSE(s == fresh);
+    harness::EndInput(s);
+    EXPECT_TRUE(s == fresh);
+    const fixtures::PlatformSnapshot now = fixtures::TakePlatformSnapshot();
+    EXPECT_TRUE(now == freshPlatform) << fixtures::FirstDifference(freshPlatform, now);
+  }
+}
+
+}  // namespace
