@@ -1,6 +1,6 @@
 # Cross-build for 64-bit Windows with Debian's mingw-w64 (POSIX threads).
 #
-#   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+#   cmake --preset windows            (or windows-release; CMakePresets.json)
 #
 # Libraries, headers and CMake packages are taken only from the mingw sysroot
 # and from the prefix that scripts/windows-deps.sh fills (libpng,
