@@ -38,8 +38,9 @@ cp "${files[@]}" "$folder/"
 
 # The sample folder, written by the Windows make-sample in a prefix of our
 # own.
+# shellcheck source=scripts/wine-env.sh
 source scripts/wine-env.sh "$root/build/windows-package-wineprefix"
-wine_prefix_init
+wine_prefix_init "$build/wineboot.log"
 wine_headless "$build/tools/make-sample.exe" "$(windows_path "$folder")" > /dev/null
 "$wineserver" -w
 [ -d "$folder/hotlap" ] || { echo "package-windows: the sample folder was not written" >&2; exit 1; }

@@ -15,9 +15,10 @@ cmake --build --preset windows -j"$jobs"
 
 # One Wine prefix for every test, the real-window test's too; built on first
 # use.
+# shellcheck source=scripts/wine-env.sh
 source scripts/wine-env.sh "$PWD/build/windows/wineprefix"
 export THC_WINEPREFIX=$WINEPREFIX
-wine_prefix_init
+wine_prefix_init build/windows/wineboot.log
 # Without a window manager Wine waits two seconds at every window's close
 # for one to answer; the Win32 backend's tests open and close many windows,
 # so their program manages its windows itself. (The real-window test keeps

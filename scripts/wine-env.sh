@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The environment every run of a Windows program under Debian's Wine shares;
 # sourced by scripts/test-windows.sh, scripts/package-windows.sh and
 # tests/e2e/wine_window_test.sh:
@@ -25,13 +26,16 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # wine_headless PROGRAM ARG...: runs a Windows program without a display, so
 # that no window of it (or of Wine's desktop process) shows on ours.
-wine_headless() { DISPLAY= "$wine" "$@"; }
+wine_headless() { DISPLAY='' "$wine" "$@"; }
 
-# wine_prefix_init [LOG]: builds the prefix when it is not there yet (about a
+# wine_prefix_init LOG: builds the prefix when it is not there yet (about a
 # minute; LOG gets Wine's output) and waits until Wine has written it.
 wine_prefix_init() {
   [ -f "$WINEPREFIX/system.reg" ] && return 0
-  wine_headless wineboot --init > "${1:-/dev/null}" 2>&1 || return 1
+  if ! wine_headless wineboot --init > "$1" 2>&1; then
+    echo "wine: building the prefix $WINEPREFIX failed (log: $1)" >&2
+    return 1
+  fi
   "$wineserver" -w
 }
 
