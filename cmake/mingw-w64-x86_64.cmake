@@ -1,6 +1,7 @@
 # Cross-build for 64-bit Windows with Debian's mingw-w64 (POSIX threads).
 #
-#   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+#   cmake --preset windows     (the presets windows and windows-release of
+#                               CMakePresets.json name this file)
 #
 # Libraries, headers and CMake packages are taken only from the mingw sysroot
 # and from the prefix that scripts/windows-deps.sh fills (libpng,

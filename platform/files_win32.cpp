@@ -121,7 +121,7 @@ std::wstring ForApi(std::wstring path) {
 // exact. A NUL inside the path would cut it short in the API; such a path
 // names nothing and is refused by the callers. The result is in the form
 // the API takes (ForApi).
-std::wstring Wide(const std::string& path) {
+std::wstring ApiPath(const std::string& path) {
   std::wstring out;
   out.reserve(path.size() + 1);
   std::size_t start = 0;
@@ -137,7 +137,8 @@ std::wstring Wide(const std::string& path) {
   return ForApi(std::move(out));
 }
 
-std::string Narrow(const wchar_t* text, std::size_t length) {
+// A name as the system gives it (UTF-16) in the program's form.
+std::string NameFromWide(const wchar_t* text, std::size_t length) {
   return NameFromUtf16(std::u16string(text, text + length));
 }
 
@@ -185,7 +186,7 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out) {
   if (HasNul(folder)) return false;
   // "" means the working directory, as a relative pattern does; so does
   // "C:", the working directory of that drive.
-  std::wstring pattern = Wide(folder);
+  std::wstring pattern = ApiPath(folder);
   if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/' &&
       pattern.back() != L':') {
     pattern.push_back(L'\\');
@@ -205,7 +206,7 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out) {
     const std::wstring name = data.cFileName;
     if (name != L"." && name != L"..") {
       FolderEntry entry;
-      entry.name = Narrow(name.data(), name.size());
+      entry.name = NameFromWide(name.data(), name.size());
       // A reparse point (symbolic link, junction) counts as what it leads
       // to: a link to a folder is a folder, a dangling link is a file, as on
       // every other system and as the file readers, which follow links, see
@@ -238,7 +239,7 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out) {
 // ("CON", "NUL", a pipe) opens as something other than a disk file.
 internal::ReadableFile::ReadableFile(const std::string& path) {
   if (path.empty() || HasNul(path)) return;
-  Handle h(::CreateFileW(Wide(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+  Handle h(::CreateFileW(ApiPath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!h.valid() || !IsRegularFile(h.get())) return;
   LARGE_INTEGER size{};
@@ -350,7 +351,7 @@ bool ReplaceExisting(const std::wstring& target, const std::wstring& temp,
 bool WriteFileSafely(const std::string& path, const void* bytes, std::size_t size) {
   if (path.empty() || IsPathSeparator(path.back()) || HasNul(path)) return false;
   if (size > 0 && bytes == nullptr) return false;
-  const std::wstring target = Wide(path);
+  const std::wstring target = ApiPath(path);
   // A folder (or a device, or anything but a regular file) under the
   // target's name is not ours to replace; the rename would refuse a folder
   // too, but only after the whole temporary file was written.
@@ -388,7 +389,7 @@ namespace {
 // cannot be opened.
 std::wstring Resolved(const std::string& path) {
   if (path.empty() || HasNul(path)) return {};
-  Handle h(OpenFollowing(Wide(path), 0));
+  Handle h(OpenFollowing(ApiPath(path), 0));
   if (!h.valid()) return {};
   std::vector<wchar_t> buffer(MAX_PATH + 1);
   for (;;) {
@@ -418,7 +419,7 @@ bool ResolvesInside(const std::string& path, const std::string& folder) {
 
 PathKind KindOf(const std::string& path) {
   if (path.empty() || HasNul(path)) return PathKind::Missing;
-  Handle h(OpenFollowing(Wide(path), 0));
+  Handle h(OpenFollowing(ApiPath(path), 0));
   if (!h.valid()) {
     const DWORD error = ::GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing
@@ -431,16 +432,16 @@ PathKind KindOf(const std::string& path) {
 }
 
 std::string AbsolutePath(const std::string& path) {
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = ApiPath(path);
   if (StartsWith(wide, L"\\\\?\\") || StartsWith(wide, L"\\\\.\\")) {
-    return Narrow(wide.data(), wide.size());
+    return NameFromWide(wide.data(), wide.size());
   }
   std::wstring full(wide.size() + MAX_PATH, L'\0');
   for (;;) {
     const DWORD n = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(),
                                        nullptr);
     if (n == 0) return {};
-    if (n < full.size()) return Narrow(full.data(), n);
+    if (n < full.size()) return NameFromWide(full.data(), n);
     full.resize(n);  // n counts the terminating NUL when too small
   }
 }
@@ -459,7 +460,7 @@ std::string WorkingDirectory() {
   for (;;) {
     const DWORD n = ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
     if (n == 0) return std::string();
-    if (n < buffer.size()) return Narrow(buffer.data(), n);
+    if (n < buffer.size()) return NameFromWide(buffer.data(), n);
     buffer.resize(n);  // n counts the terminating NUL when too small
   }
 }
@@ -469,7 +470,7 @@ std::vector<std::string> ProgramArguments(int /*argc*/, char** /*argv*/) {
   int count = 0;
   wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   if (wide == nullptr) return out;
-  for (int i = 1; i < count; ++i) out.push_back(Narrow(wide[i], std::wcslen(wide[i])));
+  for (int i = 1; i < count; ++i) out.push_back(NameFromWide(wide[i], std::wcslen(wide[i])));
   ::LocalFree(wide);
   return out;
 }

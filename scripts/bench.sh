@@ -13,9 +13,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
+jobs=$(nproc)
 build=${THC_BENCH_BUILD_DIR:-build/bench}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTHC_BUILD_BENCH=ON -DTHC_BUILD_TESTS=OFF
-cmake --build "$build" -j"$(nproc)" --target thc_bench thc_startup_bench thc_startup_probe
+cmake --preset bench -B "$build"
+cmake --build "$build" -j"$jobs" --target thc_bench thc_startup_bench thc_startup_probe
 
 echo
 echo "Machine: $(nproc) cores,$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2)," \

@@ -38,11 +38,11 @@ max_len_of() {
 build=${THC_FUZZ_BUILD:-build/fuzz}
 for t in "${targets[@]}"; do max_len_of "$t" >/dev/null; done
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHC_BUILD_FUZZ=ON \
-  -DTHC_BUILD_TESTS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+jobs=$(nproc)
+cmake --preset fuzz -B "$build" >/dev/null
 build_targets=(make-fuzz-seeds)
 for t in "${targets[@]}"; do build_targets+=("${t}_fuzzer"); done
-cmake --build "$build" -j"$(nproc)" --target "${build_targets[@]}"
+cmake --build "$build" -j"$jobs" --target "${build_targets[@]}"
 
 rm -rf "$build/corpus"
 "$build/fuzz/make-fuzz-seeds" "$build/corpus"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows release and writes dist/torvanic-hotlap-check-windows.zip:
 # one folder "Torvanic Hotlap Check" with the program, the batch and season
-# programs, the chart template, the sample hotlap folder and a short readme.
+# programs, the chart template, the sample hotlap folder and the readme of
+# scripts/windows-readme.txt.
 #
 # Runs as root on Debian 12 from nothing but Debian's packages: the
 # toolchain and libraries come from scripts/windows-deps.sh; the sample
@@ -13,70 +14,39 @@ root=$PWD
 bash scripts/windows-deps.sh
 bash scripts/install-packages.sh wine64 zip
 
+jobs=$(nproc)
+# The programs of the zip, as paths in the build tree without ".exe": each
+# is built, stripped and copied into the folder.
+programs=(app/torvanic-hotlap-check batch/torvanic-hotlap-batch season/torvanic-hotlap-season)
+# Files copied into the folder as they are.
+files=(sample/google_charts.txt)
+
 build=build/windows-release
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DTHC_BUILD_TESTS=OFF > /dev/null
-cmake --build "$build" -j"$(nproc)" --target torvanic-hotlap-check torvanic-hotlap-batch \
-  torvanic-hotlap-season make-sample
+cmake --preset windows-release > /dev/null
+targets=(make-sample)
+for program in "${programs[@]}"; do targets+=("$(basename "$program")"); done
+cmake --build --preset windows-release -j"$jobs" --target "${targets[@]}"
 
 stage=$root/build/windows-package
 folder="$stage/Torvanic Hotlap Check"
 rm -rf "$stage"
 mkdir -p "$folder"
-x86_64-w64-mingw32-strip -o "$folder/torvanic-hotlap-check.exe" "$build/app/torvanic-hotlap-check.exe"
-x86_64-w64-mingw32-strip -o "$folder/torvanic-hotlap-batch.exe" "$build/batch/torvanic-hotlap-batch.exe"
-x86_64-w64-mingw32-strip -o "$folder/torvanic-hotlap-season.exe" "$build/season/torvanic-hotlap-season.exe"
-cp sample/google_charts.txt "$folder/"
+for program in "${programs[@]}"; do
+  x86_64-w64-mingw32-strip -o "$folder/$(basename "$program").exe" "$build/$program.exe"
+done
+cp "${files[@]}" "$folder/"
 
-# Wine maps / to drive Z:. A prefix of our own, built on first use.
-export WINEPREFIX=$root/build/windows-package-wineprefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export LC_ALL=C.UTF-8
-DISPLAY= /usr/lib/wine/wine64 "$build/tools/make-sample.exe" "Z:${folder//\//\\}" > /dev/null
-/usr/lib/wine/wineserver -w
+# The sample folder, written by the Windows make-sample in a prefix of our
+# own.
+# shellcheck source=scripts/wine-env.sh
+source scripts/wine-env.sh "$root/build/windows-package-wineprefix"
+wine_prefix_init "$build/wineboot.log"
+wine_headless "$build/tools/make-sample.exe" "$(windows_path "$folder")" > /dev/null
+"$wineserver" -w
 [ -d "$folder/hotlap" ] || { echo "package-windows: the sample folder was not written" >&2; exit 1; }
 
 # The readme in Windows' own line breaks, for Notepad.
-sed 's/$/\r/' > "$folder/README.txt" <<'TEXT'
-Torvanic Hotlap Check
-=====================
-
-Checks the entries of a Torvanic hotlap competition: each driver's track
-file, saved game file and screenshot, the ghost lap's car against the
-reference car, the lap times and race settings, and whether every entry
-raced the same track. It ranks the laps and writes a results text file and
-a PNG chart into the hotlap folder.
-
-Starting it
------------
-Keep torvanic-hotlap-check.exe and google_charts.txt in one folder and
-start torvanic-hotlap-check.exe from there (double-click). Nothing needs to
-be installed; the program writes nothing but its two report files.
-
-1. Load: choose the hotlap folder. It holds the reference car file (*.car)
-   and one folder per entry with the driver's track file (*.trk), saved
-   game file (*.gam) and screenshot (*.jpg or *.bmp).
-2. Next steps through the entries. Click the screenshot to see it at full
-   size. Penalty replaces the entry's ghost lap time in the log by the time
-   typed into the field beside it (6000, one minute, unless changed) and
-   marks the driver with " ##".
-3. After the last entry, End writes <track>.txt and <track>.png into the
-   hotlap folder. Google then writes the chart request into the log (from
-   google_charts.txt), and Clip copies it to the clipboard as one line.
-
-The folder "hotlap" beside the program is a sample competition to try it on.
-
-The batch program
------------------
-torvanic-hotlap-batch.exe runs the same steps without a window, from a
-command prompt:
-
-    torvanic-hotlap-batch.exe --penalty "Anna Berg=6000" hotlap
-
-It prints each entry and the ranking, writes the same two report files and,
-with --json FILE, a summary for other programs. --help lists the options.
-TEXT
+sed 's/$/\r/' scripts/windows-readme.txt > "$folder/README.txt"
 
 mkdir -p dist
 rm -f dist/torvanic-hotlap-check-windows.zip

@@ -5,8 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHC_BUILD_TESTS=OFF
-cmake --build build/release -j"$(nproc)" --target torvanic-hotlap-check make-sample
+jobs=$(nproc)
+cmake --preset release
+cmake --build --preset release -j"$jobs" --target torvanic-hotlap-check make-sample
 build/release/tools/make-sample sample
 cd sample
 exec ../build/release/app/torvanic-hotlap-check

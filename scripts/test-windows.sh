@@ -10,23 +10,15 @@ bash scripts/setup.sh
 bash scripts/windows-deps.sh
 
 jobs=$(nproc)
-build=build/windows
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHC_LINUX_BUILD_DIR="$PWD/build/release"
-cmake --build "$build" -j"$jobs"
+cmake --preset windows
+cmake --build --preset windows -j"$jobs"
 
-# One Wine prefix for every test; Wine builds it on first use (about a
-# minute), without Mono or Gecko, which the program does not need. Wine reads
-# Linux file names in the locale's character set: UTF-8, as the tests write
-# them.
-export WINEPREFIX=$PWD/$build/wineprefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# One Wine prefix for every test, the real-window test's too; built on first
+# use.
+# shellcheck source=scripts/wine-env.sh
+source scripts/wine-env.sh "$PWD/build/windows/wineprefix"
 export THC_WINEPREFIX=$WINEPREFIX
-export LC_ALL=C.UTF-8
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-[ -f "$WINEPREFIX/system.reg" ] || DISPLAY= "$wine" wineboot --init > /dev/null 2>&1
+wine_prefix_init build/windows/wineboot.log
 # Without a window manager Wine waits two seconds at every window's close
 # for one to answer; the Win32 backend's tests open and close many windows,
 # so their program manages its windows itself. (The real-window test keeps
@@ -36,19 +28,13 @@ wineserver=/usr/lib/wine/wineserver
 # The tests' temporary folders go where the Linux tests' go, not into the
 # prefix inside the build tree: the file system a clone lies on may refuse
 # what the tests make there (a sparse file of 64 GiB, say).
-wine_temp="${TMPDIR:-/tmp}/thc-wine-temp"
-mkdir -p "$wine_temp"
-wine_temp=$(realpath "$wine_temp")
-for name in TEMP TMP; do
-  "$wine" reg add 'HKCU\Environment' /v "$name" /t REG_SZ /d "Z:${wine_temp//\//\\}" /f > /dev/null 2>&1
-done
+wine_temp_folder "${TMPDIR:-/tmp}/thc-wine-temp"
 # Wine's desktop process keeps the display of the process that started it:
 # every Wine process ends here, so the tests' own start it on their display.
 "$wineserver" -w
 # The Win32 backend's tests open windows: a display of their own.
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-  ctest --test-dir "$build" --output-on-failure -j"$jobs"
-"$wineserver" -k 2> /dev/null || true
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" ctest --preset windows -j"$jobs"
+wine_stop
 
 # The release zip as an organiser gets it: built from Debian's packages alone,
 # with everything an organiser starts or reads.

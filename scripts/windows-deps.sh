@@ -20,7 +20,7 @@ builds=$deps/build
 prefix=$deps/prefix
 logs=$deps/logs
 stamps=$prefix/share/windows-deps
-jobs=2
+jobs=$(nproc)
 
 libraries=(libpng1.6 libjpeg-turbo freetype)
 

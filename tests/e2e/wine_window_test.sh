@@ -21,17 +21,9 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$source_dir/tests/e2e/window_test_lib.sh"
 make_season "$make_sample"
 
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
+# shellcheck source=../../scripts/wine-env.sh
+source "$source_dir/scripts/wine-env.sh" "${THC_WINEPREFIX:-$work/wineprefix}"
 [ -x "$wine" ] || fail "no $wine (Debian's wine64)"
-export WINEPREFIX=${THC_WINEPREFIX:-$work/wineprefix}
-export WINEDEBUG=-all
-# No Mono or Gecko: the program needs neither, and their installers would
-# ask with a window of their own.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine takes Linux file names in the locale's character set; the sample's
-# names are UTF-8.
-export LC_ALL=C.UTF-8
 
 # The batch program's copy, taken before the window writes anything.
 reference="$work/reference"
@@ -41,22 +33,15 @@ reference_hotlap="$reference/$(basename "$season")/hotlap"
 # Entry 1 is the first entry folder in byte order (the order of the window).
 first_entry=$(cd "$hotlap" && LC_ALL=C find . -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | LC_ALL=C sort | head -1)
 
-# Wine sees the Linux root as drive Z:.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-
 step "Wine prefix $WINEPREFIX"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  # The first start builds the prefix, about a minute; without a display,
-  # so that no window of it shows on ours.
   started=$(date +%s)
-  DISPLAY= "$wine" wineboot --init > "$work/wineboot.log" 2>&1 ||
-    fail "wineboot: $(tail -5 "$work/wineboot.log")"
-  "$wineserver" -w
+  wine_prefix_init "$work/wineboot.log" || fail "wineboot: $(tail -5 "$work/wineboot.log")"
   echo "   built in $(($(date +%s) - started)) s"
 fi
 # A Wine desktop process left from an earlier run would still serve the
 # clipboard on that run's display.
-"$wineserver" -k 2> /dev/null || true
+wine_stop
 
 program_pid=
 xvfb_pid=
@@ -64,7 +49,7 @@ cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2> /dev/null || true
   # Every process of the prefix goes with this run's display; the test runs
   # alone on its prefix.
-  "$wineserver" -k 2> /dev/null || true
+  wine_stop
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
 }
 trap cleanup EXIT

@@ -72,7 +72,7 @@ bool MadeLink(const std::string& target, const std::string& link, bool folder) {
 }
 
 #ifdef _WIN32
-std::wstring Wide(const std::string& path) {
+std::wstring NameToWide(const std::string& path) {
   const std::u16string wide = platform::NameUtf16(path);
   return std::wstring(wide.begin(), wide.end());
 }
@@ -187,7 +187,7 @@ TEST(ListFolder, NamesOpenAgainAndBecomeText) {
 TEST(ListFolder, NameWithAnUnpairedSurrogateOpensAgain) {
   fixtures::TempDir dir;
   const std::string name = "\xED\xA0\x80x.jpg";  // U+D800 alone, then "x.jpg"
-  const HANDLE h = ::CreateFileW(Wide(dir.path() + name).c_str(), GENERIC_WRITE, 0, nullptr,
+  const HANDLE h = ::CreateFileW(NameToWide(dir.path() + name).c_str(), GENERIC_WRITE, 0, nullptr,
                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) GTEST_SKIP() << "this system makes no name with a lone surrogate";
   ::CloseHandle(h);
@@ -531,7 +531,7 @@ TEST(ResolvesInside, FollowsLinksBeforeJudging) {
 std::string MakeFolderIn(const std::string& folder, const std::string& name) {
   const std::string path = folder + name;
 #ifdef _WIN32
-  EXPECT_TRUE(::CreateDirectoryW((L"\\\\?\\" + Wide(path)).c_str(), nullptr)) << path;
+  EXPECT_TRUE(::CreateDirectoryW((L"\\\\?\\" + NameToWide(path)).c_str(), nullptr)) << path;
 #else
   EXPECT_TRUE(fs::create_directory(Native(path))) << path;
 #endif
@@ -540,7 +540,7 @@ std::string MakeFolderIn(const std::string& folder, const std::string& name) {
 
 #ifdef _WIN32
 bool GivesFinalPath(const std::string& folder) {
-  const HANDLE h = ::CreateFileW((L"\\\\?\\" + Wide(folder)).c_str(), 0,
+  const HANDLE h = ::CreateFileW((L"\\\\?\\" + NameToWide(folder)).c_str(), 0,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
