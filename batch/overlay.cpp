@@ -1,0 +1,144 @@
+#include "batch/overlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/codepage.h"
+#include "state/run_state.h"
+
+const std::vector<platform::Colour> kOverlayColours = {
+    platform::Rgb(255, 0, 255),   platform::Rgb(255, 128, 0),   platform::Rgb(128, 0, 255),
+    platform::Rgb(0, 200, 255),   platform::Rgb(120, 60, 0),    platform::Rgb(255, 200, 0),
+    platform::Rgb(200, 0, 120),   platform::Rgb(0, 140, 140),   platform::Rgb(255, 120, 180),
+    platform::Rgb(90, 0, 90),     platform::Rgb(180, 120, 255), platform::Rgb(0, 70, 200),
+};
+
+namespace {
+
+constexpr platform::Colour kCircle = platform::Rgb(255, 0, 0);
+constexpr platform::Colour kLegendBack = platform::Rgb(255, 255, 255);
+constexpr platform::Colour kLegendText = platform::Rgb(0, 0, 0);
+constexpr platform::Colour kLeftOutText = platform::Rgb(110, 110, 110);
+constexpr int kLegendColumns = 2;
+constexpr int kSwatch = 12;
+constexpr int kPad = 4;
+
+platform::Colour ColourOf(const EntryFacts& e) {
+  return kOverlayColours[static_cast<std::size_t>(e.number - 1) % kOverlayColours.size()];
+}
+
+// Whether `e` raced another track than the map's, by the game files'
+// track identities (an entry or a map without one is not told apart).
+bool OtherTrack(const EntryFacts& e, const EntryFacts& mapEntry) {
+  const auto identity = [](const EntryFacts& f) {
+    return f.gameFile ? f.gameFile->trackIdentity : std::nullopt;
+  };
+  return identity(e) && identity(mapEntry) && *identity(e) != *identity(mapEntry);
+}
+
+// A red ring, two pixels wide, round the run's points.
+void CircleRun(const std::vector<DrawnGhostPoint>& ghost, const OffLineRun& run) {
+  double cx = 0, cy = 0;
+  for (std::size_t k = run.first; k < run.first + run.length; ++k) {
+    cx += ghost[k].x;
+    cy += ghost[k].y;
+  }
+  cx /= static_cast<double>(run.length);
+  cy /= static_cast<double>(run.length);
+  double radius = 0;
+  for (std::size_t k = run.first; k < run.first + run.length; ++k) {
+    radius = std::max(radius, std::hypot(ghost[k].x - cx, ghost[k].y - cy));
+  }
+  radius = std::max(radius + 6, 8.0);
+  const int reach = static_cast<int>(radius) + 2;
+  for (int dy = -reach; dy <= reach; ++dy) {
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const double d = std::hypot(dx, dy);
+      if (d >= radius - 1 && d < radius + 1) {
+        platform::Plot(static_cast<int>(std::lround(cx)) + dx, static_cast<int>(std::lround(cy)) + dy,
+                       kCircle);
+      }
+    }
+  }
+}
+
+// `text` cut at the end, character by character, until it fits `width`.
+std::string Fitted(std::string text, int width) {
+  while (!text.empty() && platform::TextWidth(text) > width) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+void KeepOverlayMap(const EntryFacts& e, OverlayMap& kept) {
+  if (kept.map || !e.trackHeaderAccepted) return;
+  if (const platform::Image* map = platform::FindImage(kMapImage)) {
+    kept.map = *map;
+    kept.number = e.number;
+  }
+}
+
+bool WriteOverlay(const std::string& path, const OverlayMap& kept, const RunFacts& facts,
+                  const std::vector<OffLineRun>& runs) {
+  const std::vector<EntryFacts>& entries = facts.entries;
+  const auto mapIt = std::find_if(entries.begin(), entries.end(),
+                                  [&](const EntryFacts& e) { return e.number == kept.number; });
+  if (!kept.map || mapIt == entries.end()) return false;
+  const EntryFacts& mapEntry = *mapIt;
+  const int width = kept.map->width;
+  const int mapHeight = kept.map->height;
+  const int row = std::max(platform::FontCellHeight(kMapFont), kSwatch) + kPad;
+  const int rows = static_cast<int>((entries.size() + kLegendColumns - 1) / kLegendColumns);
+  const int height = mapHeight + 2 * kPad + rows * row;
+
+  // The map on top, the legend's white below it.
+  platform::Image picture;
+  picture.width = width;
+  picture.height = height;
+  picture.rgb.assign(static_cast<std::size_t>(width) * height * 3, 0xFF);
+  std::copy(kept.map->rgb.begin(), kept.map->rgb.end(), picture.rgb.begin());
+  if (!platform::CreateImageFrom(kOverlayImage, std::move(picture))) return false;
+
+  platform::BeginDrawing(kOverlayImage);
+  // The window's 3 × 3 dot for every point, entry after entry; the map's own
+  // ghost lies under its entry's dots.
+  for (const EntryFacts& e : entries) {
+    if (OtherTrack(e, mapEntry)) continue;
+    const platform::Colour colour = ColourOf(e);
+    for (const DrawnGhostPoint& p : e.drawnGhost) platform::DrawBox(p.x - 1, p.y - 1, 3, 3, colour);
+  }
+  for (const OffLineRun& run : runs) {
+    if (run.entry < entries.size() && !OtherTrack(entries[run.entry], mapEntry)) {
+      CircleRun(entries[run.entry].drawnGhost, run);
+    }
+  }
+
+  // The legend: colour, entry number, driver; two columns.
+  platform::ChooseFont(kMapFont);
+  const int column = width / kLegendColumns;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const EntryFacts& e = entries[i];
+    const int x = static_cast<int>(i % kLegendColumns) * column + kPad;
+    const int y = mapHeight + kPad + static_cast<int>(i / kLegendColumns) * row;
+    const std::string driver =
+        e.trackHeaderAccepted && !e.ghostDriver.empty() ? e.ghostDriver : platform::NameText(e.folder);
+    std::string text = std::to_string(e.number) + " " + driver;
+    platform::Colour ink = kLegendText;
+    if (OtherTrack(e, mapEntry)) {
+      text += " (other track)";
+      ink = kLeftOutText;
+    } else if (e.drawnGhost.empty()) {
+      text += " (no ghost)";
+      ink = kLeftOutText;
+    } else {
+      platform::DrawBox(x, y + (row - kPad - kSwatch) / 2, kSwatch, kSwatch, ColourOf(e));
+    }
+    const int textX = x + kSwatch + kPad;
+    platform::DrawText(textX, y, Fitted(text, column - (textX - x) - kPad), ink, kLegendBack);
+  }
+  platform::EndDrawing();
+
+  const bool written = platform::SaveImagePng(kOverlayImage, path);
+  platform::DeleteImage(kOverlayImage);
+  return written;
+}
