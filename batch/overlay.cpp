@@ -97,16 +97,32 @@ bool WriteOverlay(const std::string& path, const OverlayMap& kept, const RunFact
   picture.height = height;
   picture.rgb.assign(static_cast<std::size_t>(width) * height * 3, 0xFF);
   std::copy(kept.map->rgb.begin(), kept.map->rgb.end(), picture.rgb.begin());
+  // The window's 3 × 3 dot for every point, entry after entry; the map's own
+  // ghost lies under its entry's dots. An entry's points on one pixel are
+  // one dot.
+  std::vector<int> drawnBy(static_cast<std::size_t>(width) * mapHeight, -1);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const EntryFacts& e = entries[i];
+    if (OtherTrack(e, mapEntry)) continue;
+    const platform::Colour colour = ColourOf(e);
+    for (const DrawnGhostPoint& p : e.drawnGhost) {
+      if (p.x < 1 || p.y < 1 || p.x > width - 2 || p.y > mapHeight - 2) continue;
+      int& last = drawnBy[static_cast<std::size_t>(p.y) * width + p.x];
+      if (last == static_cast<int>(i)) continue;
+      last = static_cast<int>(i);
+      for (int y = p.y - 1; y <= p.y + 1; ++y) {
+        std::uint8_t* px = picture.rgb.data() + (static_cast<std::size_t>(y) * width + p.x - 1) * 3;
+        for (int x = 0; x < 3; ++x, px += 3) {
+          px[0] = static_cast<std::uint8_t>(platform::RedOf(colour));
+          px[1] = static_cast<std::uint8_t>(platform::GreenOf(colour));
+          px[2] = static_cast<std::uint8_t>(platform::BlueOf(colour));
+        }
+      }
+    }
+  }
   if (!platform::CreateImageFrom(kOverlayImage, std::move(picture))) return false;
 
   platform::BeginDrawing(kOverlayImage);
-  // The window's 3 × 3 dot for every point, entry after entry; the map's own
-  // ghost lies under its entry's dots.
-  for (const EntryFacts& e : entries) {
-    if (OtherTrack(e, mapEntry)) continue;
-    const platform::Colour colour = ColourOf(e);
-    for (const DrawnGhostPoint& p : e.drawnGhost) platform::DrawBox(p.x - 1, p.y - 1, 3, 3, colour);
-  }
   for (const OffLineRun& run : runs) {
     if (run.entry < entries.size() && !OtherTrack(entries[run.entry], mapEntry)) {
       CircleRun(entries[run.entry].drawnGhost, run);

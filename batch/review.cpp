@@ -7,7 +7,6 @@
 #include <map>
 #include <ostream>
 #include <string>
-#include <tuple>
 #include <utility>
 
 #include "batch/terminal.h"
@@ -73,103 +72,143 @@ std::uint64_t Mix(std::uint64_t z) {
   return z ^ (z >> 31);
 }
 
-struct Window {
-  std::uint64_t hash;
-  std::uint32_t entry;
-  std::uint32_t first;
-  friend bool operator<(const Window& a, const Window& b) {
-    return std::tie(a.hash, a.entry, a.first) < std::tie(b.hash, b.entry, b.first);
+// The table of the indexed windows: open addressing on the windows' hashes.
+// A ghost that repeats one window (a car standing still) keeps its first.
+class WindowTable {
+ public:
+  explicit WindowTable(std::size_t count) {
+    std::size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    slots_.resize(size);
   }
+
+  void Insert(std::uint64_t hash, std::size_t entry, std::size_t first) {
+    const std::uint64_t bit = hash >> (64 - kFilterBits);
+    filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      Slot& slot = slots_[i];
+      if (slot.entry == 0) {
+        slot = {hash, static_cast<std::uint32_t>(entry + 1), static_cast<std::uint32_t>(first)};
+        return;
+      }
+      if (slot.hash == hash && slot.entry == entry + 1) return;
+    }
+  }
+
+  // Calls f(entry, first) for each window indexed under `hash`.
+  template <class F>
+  void ForEach(std::uint64_t hash, F f) const {
+    // Nearly every window is found in no other ghost: a bit per hash's top
+    // bits, small enough to stay in the cache, answers most of them.
+    const std::uint64_t bit = hash >> (64 - kFilterBits);
+    if ((filter_[bit / 64] >> (bit % 64) & 1) == 0) return;
+    for (std::size_t i = hash & (slots_.size() - 1); slots_[i].entry != 0;
+         i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i].hash == hash) f(std::size_t{slots_[i].entry} - 1, std::size_t{slots_[i].first});
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint32_t entry = 0;  // index + 1; 0 marks an empty slot
+    std::uint32_t first = 0;
+  };
+  static constexpr int kFilterBits = 21;
+  std::vector<Slot> slots_;
+  std::vector<std::uint64_t> filter_ = std::vector<std::uint64_t>((1u << kFilterBits) / 64);
 };
 
-struct Stretch {
-  std::size_t length = 0;
-  std::size_t firstA = 0, firstB = 0;
+// The longest stretch two ghosts share, and the last one measured (the
+// windows inside it need not be measured again).
+struct PairStretches {
+  std::size_t length = 0, firstA = 0, firstB = 0;
+  std::size_t lastA = 0, lastB = 0, lastLength = 0;
 };
 
-// Every pair of ghosts that share `stretch` identical consecutive points,
-// wherever they stand in each: each window of `stretch` points is hashed,
-// equal hashes are compared point by point, and a match is taken only where
-// it cannot be extended to the front, then extended to the back, so each
-// shared stretch is measured once and whole. Per pair the longest counts.
+// Every pair of ghosts that share `copiedStretch` identical consecutive
+// points, wherever they stand in each. Windows of half that length are
+// hashed at every point; those starting at every `step`-th point are
+// indexed. A shared stretch of the full length holds an indexed window
+// whole (step = length − width + 1), so looking every window up finds it;
+// each hit is compared point by point and widened both ways to the whole
+// shared stretch. Per pair the longest counts.
 void CheckCopiedStretches(const RunFacts& facts, const ReviewRules& rules,
                           std::vector<std::vector<Warning>>& warnings) {
   const std::vector<EntryFacts>& entries = facts.entries;
   const std::size_t len = static_cast<std::size_t>(rules.copiedStretch);
+  const std::size_t width = (len + 1) / 2;
+  const std::size_t step = len - width + 1;
   constexpr std::uint64_t kBase = 0x9E3779B97F4A7C15ull;
-  std::uint64_t basePower = 1;  // kBase^len, modulo 2^64
-  for (std::size_t k = 0; k < len; ++k) basePower *= kBase;
+  std::uint64_t basePower = 1;  // kBase^width, modulo 2^64
+  for (std::size_t k = 0; k < width; ++k) basePower *= kBase;
 
-  std::vector<std::vector<std::uint64_t>> keys(entries.size());
-  std::vector<Window> windows;
+  // Each point's key, mixed (Mix is one to one: equal keys, equal points),
+  // and the hash of the window starting at each point.
+  std::vector<std::vector<std::uint64_t>> keys(entries.size()), hashes(entries.size());
+  std::size_t indexed = 0;
   for (std::size_t e = 0; e < entries.size(); ++e) {
     const std::vector<DrawnGhostPoint>& ghost = entries[e].drawnGhost;
     if (ghost.size() < len) continue;
-    keys[e].reserve(ghost.size());
-    for (const DrawnGhostPoint& p : ghost) keys[e].push_back(PointKey(p));
+    std::vector<std::uint64_t>& k = keys[e];
+    k.resize(ghost.size());
+    for (std::size_t i = 0; i < ghost.size(); ++i) k[i] = Mix(PointKey(ghost[i]));
+    hashes[e].resize(ghost.size() - width + 1);
     std::uint64_t h = 0;
-    for (std::size_t k = 0; k < ghost.size(); ++k) {
-      h = h * kBase + Mix(keys[e][k]);
-      if (k + 1 >= len) {
-        const std::size_t first = k + 1 - len;
-        if (first > 0) h -= basePower * Mix(keys[e][first - 1]);
-        windows.push_back({h, static_cast<std::uint32_t>(e), static_cast<std::uint32_t>(first)});
-      }
+    for (std::size_t i = 0; i < width; ++i) h = h * kBase + k[i];
+    hashes[e][0] = h;
+    for (std::size_t i = width; i < ghost.size(); ++i) {
+      h = h * kBase + k[i] - basePower * k[i - width];
+      hashes[e][i - width + 1] = h;
+    }
+    indexed += hashes[e].size() / step + 1;
+  }
+  WindowTable table(indexed);
+  for (std::size_t e = 0; e < entries.size(); ++e) {
+    for (std::size_t first = 0; first < hashes[e].size(); first += step) {
+      table.Insert(hashes[e][first], e, first);
     }
   }
-  std::sort(windows.begin(), windows.end());
 
-  const auto before = [&](const Window& w) {
-    return w.first == 0 ? std::optional<std::uint64_t>() : keys[w.entry][w.first - 1];
-  };
-  std::map<std::pair<std::size_t, std::size_t>, Stretch> found;
-  std::vector<Window> group;
-  for (std::size_t g = 0; g < windows.size();) {
-    std::size_t end = g + 1;
-    while (end < windows.size() && windows[end].hash == windows[g].hash) ++end;
-    if (windows[g].entry == windows[end - 1].entry) {
-      g = end;
-      continue;
-    }
-    // A ghost that repeats one stretch (a car standing still) holds many
-    // windows alike with the same point before them: its first stands for
-    // them all.
-    group.clear();
-    for (std::size_t k = g; k < end; ++k) {
-      const bool repeat = std::any_of(group.begin(), group.end(), [&](const Window& w) {
-        return w.entry == windows[k].entry && before(w) == before(windows[k]);
+  std::map<std::pair<std::size_t, std::size_t>, PairStretches> found;
+  for (std::size_t b = 0; b < entries.size(); ++b) {
+    const std::vector<std::uint64_t>& kb = keys[b];
+    for (std::size_t j = 0; j < hashes[b].size(); ++j) {
+      table.ForEach(hashes[b][j], [&](std::size_t a, std::size_t i) {
+        if (a == b) return;
+        // The pair in entry order, its first ghost's window first.
+        const bool swap = a > b;
+        PairStretches& pair = found[swap ? std::pair(b, a) : std::pair(a, b)];
+        const std::size_t atA = swap ? j : i, atB = swap ? i : j;
+        if (atA - pair.lastA == atB - pair.lastB && atA >= pair.lastA &&
+            atA < pair.lastA + pair.lastLength) {
+          return;  // inside the stretch measured last
+        }
+        const std::vector<std::uint64_t>& ka = keys[a];
+        if (!std::equal(ka.begin() + i, ka.begin() + i + width, kb.begin() + j)) return;
+        std::size_t back = 0, ahead = width;
+        while (back < i && back < j && ka[i - back - 1] == kb[j - back - 1]) ++back;
+        while (i + ahead < ka.size() && j + ahead < kb.size() && ka[i + ahead] == kb[j + ahead]) {
+          ++ahead;
+        }
+        const std::size_t n = back + ahead;
+        pair.lastA = atA - back;
+        pair.lastB = atB - back;
+        pair.lastLength = n;
+        if (n >= len && n > pair.length) {
+          pair.length = n;
+          pair.firstA = pair.lastA;
+          pair.firstB = pair.lastB;
+        }
       });
-      if (!repeat) group.push_back(windows[k]);
-    }
-    g = end;
-    for (std::size_t u = 0; u < group.size(); ++u) {
-      for (std::size_t v = u + 1; v < group.size(); ++v) {
-        const Window& a = group[u];
-        const Window& b = group[v];
-        if (a.entry == b.entry) continue;
-        // Not the front of the stretch: the match one point earlier is it.
-        if (a.first > 0 && b.first > 0 && before(a) == before(b)) continue;
-        const std::vector<std::uint64_t>& ka = keys[a.entry];
-        const std::vector<std::uint64_t>& kb = keys[b.entry];
-        if (!std::equal(ka.begin() + a.first, ka.begin() + a.first + len, kb.begin() + b.first)) {
-          continue;  // the hashes alone agree
-        }
-        std::size_t n = len;
-        while (a.first + n < ka.size() && b.first + n < kb.size() &&
-               ka[a.first + n] == kb[b.first + n]) {
-          ++n;
-        }
-        Stretch& best = found[{a.entry, b.entry}];
-        if (n > best.length) best = {n, a.first, b.first};
-      }
     }
   }
 
   for (const auto& [pair, s] : found) {
     const auto [a, b] = pair;
     // Ghosts equal as a whole are ghost_copied already.
-    if (entries[a].drawnGhost.size() >= kMinCopiedGhostPoints &&
-        entries[a].drawnGhost == entries[b].drawnGhost) {
+    if (s.length == 0 || (entries[a].drawnGhost.size() >= kMinCopiedGhostPoints &&
+                          entries[a].drawnGhost == entries[b].drawnGhost)) {
       continue;
     }
     const auto add = [&](std::size_t self, std::size_t other, std::size_t first,
