@@ -244,6 +244,7 @@ class Coverage {
     for (std::size_t e = 0; e < entries.size(); ++e) {
       const std::uint16_t id = static_cast<std::uint16_t>(e + 1);
       for (const DrawnGhostPoint& p : entries[e].drawnGhost) {
+        if (!InPicture(p)) continue;
         std::uint16_t& o = owner_[Index(p.x, p.y)];
         o = o == kNone || o == id ? id : kMany;
       }
@@ -251,6 +252,10 @@ class Coverage {
   }
 
   static std::size_t Index(int x, int y) { return static_cast<std::size_t>(y) * kMapSide + x; }
+  // The map draws points on pixels 1 … 510; the check trusts no more.
+  static bool InPicture(const DrawnGhostPoint& p) {
+    return p.x >= 0 && p.y >= 0 && p.x < kMapSide && p.y < kMapSide;
+  }
 
   // Whether another entry than `entry` has a point on pixel (x, y).
   bool Other(std::size_t entry, int x, int y) const {
@@ -334,8 +339,8 @@ std::vector<OffLineRun> CheckOffLine(const RunFacts& facts, const ReviewRules& r
   const Coverage coverage(entries);
   const std::size_t least = static_cast<std::size_t>(rules.offLinePoints);
 
-  // Points of one entry on one pixel get one answer: -1 not asked yet,
-  // else whether they are near another entry's.
+  // Points of one entry on one pixel get one answer: 0 not asked yet, 1
+  // near another entry's point, 2 far from all.
   std::vector<std::int8_t> near(kMapSide * kMapSide);
   std::vector<std::size_t> touched;
   for (std::size_t e = 0; e < entries.size(); ++e) {
@@ -347,7 +352,7 @@ std::vector<OffLineRun> CheckOffLine(const RunFacts& facts, const ReviewRules& r
     std::size_t start = 0, length = 0;
     for (std::size_t k = 0; k <= ghost.size(); ++k) {
       bool far = false;
-      if (k < ghost.size()) {
+      if (k < ghost.size() && Coverage::InPicture(ghost[k])) {
         const std::size_t at = Coverage::Index(ghost[k].x, ghost[k].y);
         if (near[at] == 0) {
           near[at] = NearOther(coverage, e, ghost[k].x, ghost[k].y, rules.offLinePixels) ? 1 : 2;
@@ -365,7 +370,7 @@ std::vector<OffLineRun> CheckOffLine(const RunFacts& facts, const ReviewRules& r
     if (own.empty()) continue;
     const std::vector<double> distance = DistanceToOthers(coverage, e);
     for (OffLineRun& run : own) {
-      for (std::size_t k = run.first; k < run.first + run.length; ++k) {
+      for (std::size_t k = run.first; k < run.first + run.length; ++k) {  // all in the picture
         run.largest = std::max(run.largest, distance[Coverage::Index(ghost[k].x, ghost[k].y)]);
       }
       // With no other point anywhere the distance stays "far": say the map's diagonal.
