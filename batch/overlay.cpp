@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <tuple>
 
 #include "platform/codepage.h"
 #include "state/run_state.h"
 
 const std::vector<platform::Colour> kOverlayColours = {
-    platform::Rgb(255, 0, 255),   platform::Rgb(255, 128, 0),   platform::Rgb(128, 0, 255),
-    platform::Rgb(0, 200, 255),   platform::Rgb(120, 60, 0),    platform::Rgb(255, 200, 0),
-    platform::Rgb(200, 0, 120),   platform::Rgb(0, 140, 140),   platform::Rgb(255, 120, 180),
-    platform::Rgb(90, 0, 90),     platform::Rgb(180, 120, 255), platform::Rgb(0, 70, 200),
+    platform::Rgb(255, 0, 255), platform::Rgb(255, 128, 0),   platform::Rgb(128, 0, 255),
+    platform::Rgb(0, 200, 255), platform::Rgb(120, 60, 0),    platform::Rgb(255, 200, 0),
+    platform::Rgb(200, 0, 120), platform::Rgb(0, 140, 140),   platform::Rgb(255, 120, 180),
+    platform::Rgb(90, 0, 90),   platform::Rgb(180, 120, 255), platform::Rgb(0, 70, 200),
 };
 
 namespace {
@@ -55,10 +57,30 @@ void CircleRun(const std::vector<DrawnGhostPoint>& ghost, const OffLineRun& run)
     for (int dx = -reach; dx <= reach; ++dx) {
       const double d = std::hypot(dx, dy);
       if (d >= radius - 1 && d < radius + 1) {
-        platform::Plot(static_cast<int>(std::lround(cx)) + dx, static_cast<int>(std::lround(cy)) + dy,
-                       kCircle);
+        platform::Plot(static_cast<int>(std::lround(cx)) + dx,
+                       static_cast<int>(std::lround(cy)) + dy, kCircle);
       }
     }
+  }
+}
+
+enum class Swatch { kColour, kOtherTrack, kNoGhost };
+
+// A legend's box: the entry's colour, or a grey outline (crossed for an
+// entry that raced another track).
+void DrawSwatch(int x, int y, Swatch swatch, platform::Colour colour) {
+  if (swatch == Swatch::kColour) {
+    platform::DrawBox(x, y, kSwatch, kSwatch, colour);
+    return;
+  }
+  const int far = kSwatch - 1;
+  platform::DrawLine(x, y, x + far, y, kLeftOutText);
+  platform::DrawLine(x + far, y, x + far, y + far, kLeftOutText);
+  platform::DrawLine(x + far, y + far, x, y + far, kLeftOutText);
+  platform::DrawLine(x, y + far, x, y, kLeftOutText);
+  if (swatch == Swatch::kOtherTrack) {
+    platform::DrawLine(x, y, x + far, y + far, kLeftOutText);
+    platform::DrawLine(x + far, y, x, y + far, kLeftOutText);
   }
 }
 
@@ -89,7 +111,8 @@ bool WriteOverlay(const std::string& path, const OverlayMap& kept, const RunFact
   const int mapHeight = kept.map->height;
   const int row = std::max(platform::FontCellHeight(kMapFont), kSwatch) + kPad;
   const int rows = static_cast<int>((entries.size() + kLegendColumns - 1) / kLegendColumns);
-  const int height = mapHeight + 2 * kPad + rows * row;
+  // One more row for the key of the grey boxes.
+  const int height = mapHeight + 2 * kPad + (rows + 1) * row;
 
   // The map on top, the legend's white below it.
   platform::Image picture;
@@ -129,28 +152,42 @@ bool WriteOverlay(const std::string& path, const OverlayMap& kept, const RunFact
     }
   }
 
-  // The legend: colour, entry number, driver; two columns.
+  // The legend: colour, entry number, driver; two columns. An entry left
+  // out of the map has a crossed grey box, one without a ghost an empty
+  // one; the last line says which is which.
   platform::ChooseFont(kMapFont);
   const int column = width / kLegendColumns;
+  bool otherTrack = false, noGhost = false;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const EntryFacts& e = entries[i];
     const int x = static_cast<int>(i % kLegendColumns) * column + kPad;
     const int y = mapHeight + kPad + static_cast<int>(i / kLegendColumns) * row;
-    const std::string driver =
-        e.trackHeaderAccepted && !e.ghostDriver.empty() ? e.ghostDriver : platform::NameText(e.folder);
-    std::string text = std::to_string(e.number) + " " + driver;
-    platform::Colour ink = kLegendText;
+    const std::string driver = e.trackHeaderAccepted && !e.ghostDriver.empty()
+                                   ? e.ghostDriver
+                                   : platform::NameText(e.folder);
+    Swatch swatch = Swatch::kColour;
     if (OtherTrack(e, mapEntry)) {
-      text += " (other track)";
-      ink = kLeftOutText;
+      swatch = Swatch::kOtherTrack;
+      otherTrack = true;
     } else if (e.drawnGhost.empty()) {
-      text += " (no ghost)";
-      ink = kLeftOutText;
-    } else {
-      platform::DrawBox(x, y + (row - kPad - kSwatch) / 2, kSwatch, kSwatch, ColourOf(e));
+      swatch = Swatch::kNoGhost;
+      noGhost = true;
     }
+    DrawSwatch(x, y + (row - kPad - kSwatch) / 2, swatch, ColourOf(e));
     const int textX = x + kSwatch + kPad;
-    platform::DrawText(textX, y, Fitted(text, column - (textX - x) - kPad), ink, kLegendBack);
+    const std::string text = std::to_string(e.number) + " " + driver;
+    platform::DrawText(textX, y, Fitted(text, column - (textX - x) - kPad),
+                       swatch == Swatch::kColour ? kLegendText : kLeftOutText, kLegendBack);
+  }
+  int x = kPad;
+  const int y = mapHeight + kPad + rows * row;
+  for (const auto& [shown, swatch, text] :
+       {std::tuple(otherTrack, Swatch::kOtherTrack, "other track, not drawn"),
+        std::tuple(noGhost, Swatch::kNoGhost, "no ghost")}) {
+    if (!shown) continue;
+    DrawSwatch(x, y + (row - kPad - kSwatch) / 2, swatch, 0);
+    platform::DrawText(x + kSwatch + kPad, y, text, kLeftOutText, kLegendBack);
+    x += kSwatch + 2 * kPad + platform::TextWidth(text) + 3 * kPad;
   }
   platform::EndDrawing();
 

@@ -17,8 +17,8 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-constexpr const char* kReviewCodes[] = {"settings_differ", "ghost_stretch_copied",
-                                        "ghost_off_line", "time_ahead_of_field"};
+constexpr const char* kReviewCodes[] = {"settings_differ", "ghost_stretch_copied", "ghost_off_line",
+                                        "time_ahead_of_field"};
 
 // The ghost picture's side: drawn points lie on pixels 1 … 510 of it.
 constexpr int kMapSide = 512;
@@ -214,17 +214,17 @@ void CheckCopiedStretches(const RunFacts& facts, const ReviewRules& rules,
     const auto add = [&](std::size_t self, std::size_t other, std::size_t first,
                          std::size_t otherFirst) {
       const DrawnGhostPoint& p = entries[self].drawnGhost[first];
-      warnings[self].push_back(
-          {"ghost_stretch_copied",
-           std::to_string(s.length) + " ghost points in a row the same as " +
-               FolderName(entries[other]) + "'s (from drawn point " + std::to_string(first) +
-               " here, " + std::to_string(otherFirst) + " there)",
-           {{"entry", entries[other].number},
-            {"length", s.length},
-            {"first", first},
-            {"otherFirst", otherFirst},
-            {"x", p.x},
-            {"y", p.y}}});
+      warnings[self].push_back({"ghost_stretch_copied",
+                                std::to_string(s.length) + " ghost points in a row the same as " +
+                                    FolderName(entries[other]) + "'s (from drawn point " +
+                                    std::to_string(first) + " here, " + std::to_string(otherFirst) +
+                                    " there)",
+                                {{"entry", entries[other].number},
+                                 {"length", s.length},
+                                 {"first", first},
+                                 {"otherFirst", otherFirst},
+                                 {"x", p.x},
+                                 {"y", p.y}}});
     };
     add(a, b, s.firstA, s.firstB);
     add(b, a, s.firstB, s.firstA);
@@ -376,18 +376,18 @@ std::vector<OffLineRun> CheckOffLine(const RunFacts& facts, const ReviewRules& r
       // With no other point anywhere the distance stays "far": say the map's diagonal.
       run.largest = std::sqrt(std::min(run.largest, 2.0 * kMapSide * kMapSide));
       const DrawnGhostPoint& p = ghost[run.first];
-      warnings[e].push_back(
-          {"ghost_off_line",
-           std::to_string(run.length) + " ghost points in a row more than " +
-               std::to_string(rules.offLinePixels) +
-               " pixels from every other entry's ghost, from drawn point " +
-               std::to_string(run.first) + " (x " + std::to_string(p.x) + ", y " +
-               std::to_string(p.y) + "), up to " + Fixed(run.largest, 1) + " pixels away",
-           {{"first", run.first},
-            {"x", p.x},
-            {"y", p.y},
-            {"length", run.length},
-            {"largestDistance", Tenths(run.largest)}}});
+      warnings[e].push_back({"ghost_off_line",
+                             std::to_string(run.length) + " ghost points in a row more than " +
+                                 std::to_string(rules.offLinePixels) +
+                                 " pixels from every other entry's ghost, from drawn point " +
+                                 std::to_string(run.first) + " (x " + std::to_string(p.x) + ", y " +
+                                 std::to_string(p.y) + "), up to " + Fixed(run.largest, 1) +
+                                 " pixels away",
+                             {{"first", run.first},
+                              {"x", p.x},
+                              {"y", p.y},
+                              {"length", run.length},
+                              {"largestDistance", Tenths(run.largest)}}});
       runs.push_back(run);
     }
   }
@@ -415,17 +415,20 @@ void CheckTimeAhead(const RunFacts& facts, const ReviewRules& rules,
   const double ahead = 100.0 * (next - best) / next;
   if (next <= 0 || !(ahead > rules.aheadPercent)) return;
   const double shown = std::round(ahead * 100) / 100;
-  warnings[e].push_back(
-      {"time_ahead_of_field",
-       Seconds(best) + " is " + Fixed(ahead, 2) + "% faster than the next best, " + Seconds(next) + " (" +
-           FolderName(facts.entries[n]) + ")",
-       {{"time", best}, {"nextBest", next}, {"entry", facts.entries[n].number}, {"percent", shown}}});
+  warnings[e].push_back({"time_ahead_of_field",
+                         Seconds(best) + " is " + Fixed(ahead, 2) +
+                             "% faster than the next best, " + Seconds(next) + " (" +
+                             FolderName(facts.entries[n]) + ")",
+                         {{"time", best},
+                          {"nextBest", next},
+                          {"entry", facts.entries[n].number},
+                          {"percent", shown}}});
 }
 
 }  // namespace
 
 std::array<std::optional<int>, kRaceSettingCount> ExpectedSettings(const RunFacts& facts,
-                                                                    const ReviewRules& rules) {
+                                                                   const ReviewRules& rules) {
   std::array<std::optional<int>, kRaceSettingCount> expected = rules.settings;
   std::size_t games = 0;
   std::array<std::map<int, std::size_t>, kRaceSettingCount> counts;
@@ -463,8 +466,8 @@ void PrintReview(const RunFacts& facts, const std::vector<std::vector<Warning>>&
       }
       if (!heading) out << "Review\n";
       heading = true;
-      out << "  " << facts.entries[e].number << " " << TerminalName(facts.entries[e].folder)
-          << ": " << w.code << ": " << TerminalText(w.text) << "\n";
+      out << "  " << facts.entries[e].number << " " << TerminalName(facts.entries[e].folder) << ": "
+          << w.code << ": " << TerminalText(w.text) << "\n";
     }
   }
 }

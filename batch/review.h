@@ -20,14 +20,14 @@ struct OffLineRun {
   std::size_t entry = 0;  // index into facts.entries
   std::size_t first = 0;  // index into the entry's drawnGhost
   std::size_t length = 0;
-  double largest = 0;     // the largest distance, map pixels
+  double largest = 0;  // the largest distance, map pixels
 };
 
 // The settings each entry is judged against: the rules' value, else the
 // value more than half of the entries with a game file share; none when
 // neither gives one (that setting is not judged).
 std::array<std::optional<int>, kRaceSettingCount> ExpectedSettings(const RunFacts& facts,
-                                                                    const ReviewRules& rules);
+                                                                   const ReviewRules& rules);
 
 // Runs the four checks and adds their warnings to `warnings` (one vector per
 // entry of facts.entries). Returns the off-line runs it found.

@@ -11,12 +11,12 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 
-const std::array<const char*, kRaceSettingCount> kSettingKeys = {
-    "tyres", "consumption", "fuel_mass", "damage", "speed"};
+const std::array<const char*, kRaceSettingCount> kSettingKeys = {"tyres", "consumption",
+                                                                 "fuel_mass", "damage", "speed"};
 const std::array<const char*, kRaceSettingCount> kSettingJsonNames = {
     "tyres", "consumption", "fuelMass", "damage", "speed"};
-const std::array<const char*, kRaceSettingCount> kSettingWords = {
-    "tyres", "consumption", "fuel mass", "damage", "speed"};
+const std::array<const char*, kRaceSettingCount> kSettingWords = {"tyres", "consumption",
+                                                                  "fuel mass", "damage", "speed"};
 
 namespace {
 
@@ -34,9 +34,9 @@ std::optional<RulesFault> WholeNumber(const toml::node& node, std::string_view k
     return RulesFault{std::string(key) + " must be a whole number", node.source().begin};
   }
   if (*value < low || *value > high) {
-    return RulesFault{std::string(key) + " must be from " + std::to_string(low) + " to " +
-                          std::to_string(high),
-                      node.source().begin};
+    return RulesFault{
+        std::string(key) + " must be from " + std::to_string(low) + " to " + std::to_string(high),
+        node.source().begin};
   }
   out = static_cast<int>(*value);
   return std::nullopt;
@@ -99,7 +99,8 @@ std::optional<RulesFault> ReadTables(const toml::table& root, ReviewRules& rules
       return RulesFault{std::string(k) + " must be a table ([" + std::string(k) + "])",
                         node.source().begin};
     }
-    if (auto fault = k == "settings" ? ReadSettings(*table, rules) : ReadThresholds(*table, rules)) {
+    if (auto fault =
+            k == "settings" ? ReadSettings(*table, rules) : ReadThresholds(*table, rules)) {
       return fault;
     }
   }
@@ -111,7 +112,8 @@ std::optional<RulesFault> ReadTables(const toml::table& root, ReviewRules& rules
 bool ReadReviewRules(const std::string& path, ReviewRules& rules, std::ostream& err) {
   const std::string shown = TerminalName(path);
   std::string text;
-  if (platform::KindOf(path) == platform::PathKind::Folder || !platform::ReadWholeFile(path, text)) {
+  if (platform::KindOf(path) == platform::PathKind::Folder ||
+      !platform::ReadWholeFile(path, text)) {
     err << kBatchProgram << ": --rules " << shown << ": the file cannot be read\n";
     return false;
   }

@@ -42,7 +42,7 @@ struct Inputs {
   fixtures::TempDir dir;
   std::string folder;  // the hotlap folder
   std::string overlay;
-  RunFacts facts;      // what the run's road recorded
+  RunFacts facts;  // what the run's road recorded
   OverlayMap map;
 };
 Inputs* g_inputs = nullptr;
@@ -60,8 +60,8 @@ std::vector<fixtures::GhostPointPlan> Lap(int driver) {
     const double a = 2 * std::numbers::pi * (k + 0.3 * driver) / kGhostPoints;
     const double x = (256 + 200 * std::cos(a)) * 29.5 + scatter();
     const double y = (256 + 150 * std::sin(a)) * 29.5 + scatter();
-    points.push_back({static_cast<std::uint16_t>(std::lround(x)),
-                      static_cast<std::uint16_t>(std::lround(y))});
+    points.push_back(
+        {static_cast<std::uint16_t>(std::lround(x)), static_cast<std::uint16_t>(std::lround(y))});
   }
   return points;
 }
@@ -120,7 +120,7 @@ RunFacts PressThroughTheRun(const Inputs& in, OverlayMap* keep) {
     }
     PressStepButton(s);
   }
-  PressActionButton(s);  // Google
+  PressActionButton(s);                            // Google
   if (!s.ChartText.empty()) PressActionButton(s);  // Clip
   RunFacts facts = s.Facts;
   ShutDown(s);
@@ -146,7 +146,8 @@ void Review(benchmark::State& st) {
     const std::vector<OffLineRun> runs = ReviewRun(in.facts, ReviewRules{}, warnings);
     if (!WriteOverlay(in.overlay, in.map, in.facts, runs)) st.SkipWithError("overlay not written");
     findings = 0;
-    for (std::size_t e = 0; e < warnings.size(); ++e) findings += warnings[e].size() - before[e].size();
+    for (std::size_t e = 0; e < warnings.size(); ++e)
+      findings += warnings[e].size() - before[e].size();
   }
   st.counters["findings"] = static_cast<double>(findings);
   ShutDown(s);
@@ -165,9 +166,8 @@ void WholeBatchProgram(benchmark::State& st) {
   const Inputs& in = *g_inputs;
   for (auto _ : st) {
     std::ostringstream out, err;
-    const int status = RunBatch({"--overlay", in.overlay, "--json", in.dir.path() + "summary.json",
-                                 in.folder},
-                                out, err);
+    const int status = RunBatch(
+        {"--overlay", in.overlay, "--json", in.dir.path() + "summary.json", in.folder}, out, err);
     if (status != kBatchDone) st.SkipWithError(err.str().c_str());
   }
 }

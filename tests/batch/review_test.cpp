@@ -3,10 +3,9 @@
 // raises nothing, the rules file and the overlay picture.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,20 +13,20 @@
 #include "batch/batch.h"
 #include "batch/overlay.h"
 #include "platform/files.h"
-#include "tests/app/app_fixture.h"
-#include "tests/fixtures/png_reader.h"
 #include "testfiles/car_file_writer.h"
 #include "testfiles/game_file_writer.h"
 #include "testfiles/sample_folder.h"
 #include "testfiles/screenshot_writer.h"
 #include "testfiles/temp_dir.h"
 #include "testfiles/track_file_writer.h"
+#include "tests/app/app_fixture.h"
+#include "tests/fixtures/png_reader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 using fixtures::GhostPointPlan;
+using nlohmann::json;
 
 const std::string kTemplate = "https://chart.example/chart?\n&cht=bhs&\nchs=600x\n";
 
@@ -111,8 +110,8 @@ std::string WriteField(const fixtures::TempDir& dir, const std::vector<Lap>& lap
     t.ghostPoints = lap.ghost;
     dir.WriteFile("hotlap/" + lap.name + "/Oval.trk", fixtures::WriteTrackFile(t));
     dir.WriteFile("hotlap/" + lap.name + "/Oval.gam", fixtures::WriteGameFile(lap.game));
-    dir.WriteFile("hotlap/" + lap.name + "/shot.bmp",
-                  fixtures::EncodeBmp24(fixtures::SolidPicture(64, 48, platform::Rgb(90, 140, 60))));
+    dir.WriteFile("hotlap/" + lap.name + "/shot.bmp", fixtures::EncodeBmp24(fixtures::SolidPicture(
+                                                          64, 48, platform::Rgb(90, 140, 60))));
   }
   return hotlap;
 }
@@ -121,7 +120,8 @@ std::string WriteField(const fixtures::TempDir& dir, const std::vector<Lap>& lap
 std::vector<Lap> StraightField() {
   std::vector<Lap> laps;
   const char* names[] = {"Anna", "Bert", "Carl", "Dora", "Emil"};
-  for (int i = 0; i < 5; ++i) laps.push_back({names[i], std::int16_t(4500 + 20 * i), Straight(i - 2)});
+  for (int i = 0; i < 5; ++i)
+    laps.push_back({names[i], std::int16_t(4500 + 20 * i), Straight(i - 2)});
   return laps;
 }
 
@@ -189,10 +189,14 @@ TEST_F(Review, SettingsAreJudgedByTheRulesOrByMostEntries) {
     std::string rules;
     std::vector<std::string> found;
   } cases[] = {
-      {"one entry off the rest", {with(100, 100), with(0, 100), with(100, 100), with(100, 100),
-                                  with(100, 100)}, "", {"Bert settings_differ"}},
+      {"one entry off the rest",
+       {with(100, 100), with(0, 100), with(100, 100), with(100, 100), with(100, 100)},
+       "",
+       {"Bert settings_differ"}},
       {"no value shared by more than half: not judged",
-       {with(100, 100), with(0, 100), with(100, 100), with(0, 100), with(50, 100)}, "", {}},
+       {with(100, 100), with(0, 100), with(100, 100), with(0, 100), with(50, 100)},
+       "",
+       {}},
       {"the rules over most entries",
        {with(100, 100), with(0, 100), with(100, 90), with(100, 100), with(100, 100)},
        "[settings]\nspeed = 90\n",
@@ -226,8 +230,7 @@ TEST_F(Review, SettingsAreJudgedByTheRulesOrByMostEntries) {
   EXPECT_EQ(w[0]["text"], "raced with damage 0 (expected 100), speed 90 (expected 100)");
   const BatchResult r = Batch({"--strict", hotlap});
   EXPECT_EQ(r.status, kBatchWarnings);
-  EXPECT_NE(r.out.find("Review\n  2 Bert: settings_differ: raced with damage 0"),
-            std::string::npos)
+  EXPECT_NE(r.out.find("Review\n  2 Bert: settings_differ: raced with damage 0"), std::string::npos)
       << r.out;
 }
 
@@ -349,9 +352,10 @@ TEST_F(Review, ATimeFarAheadOfTheFieldIsFound) {
       {"3.02 % ahead", {4461, 4600, 4610, 4620, 4630}, {}, true},
       {"four times", {4000, 4600, 4610, 4620}, {}, false},
       {"five times, one changed by a penalty",
-       {4000, 4600, 4610, 4620, 4630}, {"--penalty", "Emil=4630"}, false},
-      {"2.5 % by the rules", {4485, 4600, 4610, 4620, 4630},
-       {"--rules", "rules.toml"}, true},
+       {4000, 4600, 4610, 4620, 4630},
+       {"--penalty", "Emil=4630"},
+       false},
+      {"2.5 % by the rules", {4485, 4600, 4610, 4620, 4630}, {"--rules", "rules.toml"}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -363,9 +367,8 @@ TEST_F(Review, ATimeFarAheadOfTheFieldIsFound) {
     dir.WriteFile("rules.toml", "[review]\nahead_percent = 2.4\n");
     InFolder in(dir.path());
     const json j = Summary(hotlap, c.options);
-    EXPECT_EQ(ReviewFindings(j),
-              c.found ? std::vector<std::string>{"Anna time_ahead_of_field"}
-                      : std::vector<std::string>{});
+    EXPECT_EQ(ReviewFindings(j), c.found ? std::vector<std::string>{"Anna time_ahead_of_field"}
+                                         : std::vector<std::string>{});
     if (!c.found) continue;
     const json w = Found(j, 0, "time_ahead_of_field").at(0);
     EXPECT_EQ(w["time"], c.times[0]);
