@@ -36,12 +36,16 @@ std::string Fixed(double v, int decimals) {
 
 // --- settings_differ ------------------------------------------------------------
 
+// Whether the entry's game file was read as far as its track entry, and so
+// past the race settings (a file cut before them reads zeros there).
+bool SettingsRead(const EntryFacts& e) { return e.gameFile && e.gameFile->trackName; }
+
 void CheckSettings(const RunFacts& facts, const ReviewRules& rules,
                    std::vector<std::vector<Warning>>& warnings) {
   const auto expected = ExpectedSettings(facts, rules);
   for (std::size_t i = 0; i < facts.entries.size(); ++i) {
+    if (!SettingsRead(facts.entries[i])) continue;
     const std::optional<GameFacts>& game = facts.entries[i].gameFile;
-    if (!game) continue;
     json differ = json::array();
     std::string text;
     for (std::size_t k = 0; k < kRaceSettingCount; ++k) {
@@ -433,7 +437,7 @@ std::array<std::optional<int>, kRaceSettingCount> ExpectedSettings(const RunFact
   std::size_t games = 0;
   std::array<std::map<int, std::size_t>, kRaceSettingCount> counts;
   for (const EntryFacts& e : facts.entries) {
-    if (!e.gameFile) continue;
+    if (!SettingsRead(e)) continue;
     ++games;
     for (std::size_t k = 0; k < kRaceSettingCount; ++k) ++counts[k][e.gameFile->settings[k]];
   }

@@ -25,7 +25,8 @@ struct OffLineRun {
 
 // The settings each entry is judged against: the rules' value, else the
 // value more than half of the entries with a game file share; none when
-// neither gives one (that setting is not judged).
+// neither gives one (that setting is not judged). Only game files read as
+// far as their track entry count, and are judged.
 std::array<std::optional<int>, kRaceSettingCount> ExpectedSettings(const RunFacts& facts,
                                                                    const ReviewRules& rules);
 

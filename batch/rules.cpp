@@ -3,6 +3,7 @@
 #include <toml++/toml.h>
 
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <string_view>
 
@@ -52,10 +53,11 @@ std::optional<RulesFault> ReadSettings(const toml::table& table, ReviewRules& ru
       return RulesFault{"unknown key \"" + std::string(key.str()) + "\" in [settings]",
                         key.source().begin};
     }
-    // The game stores each setting in one byte.
+    // The game stores each setting in one byte, which the checker reads
+    // signed (200 shows as -56): either form is taken, and kept as read.
     int value = 0;
-    if (auto fault = WholeNumber(node, key.str(), 0, 255, value)) return fault;
-    rules.settings[index] = value;
+    if (auto fault = WholeNumber(node, key.str(), -128, 255, value)) return fault;
+    rules.settings[index] = static_cast<std::int8_t>(static_cast<std::uint8_t>(value & 0xFF));
   }
   return std::nullopt;
 }

@@ -11,8 +11,9 @@
 #include "state/entry_facts.h"
 
 struct ReviewRules {
-  // [settings]: a setting left out is expected at the value most entries
-  // with a game file share (see ExpectedSettings).
+  // [settings]: as the checker reads the game file's bytes (signed, 200 is
+  // -56). A setting left out is expected at the value most entries with a
+  // game file share (see ExpectedSettings).
   std::array<std::optional<int>, kRaceSettingCount> settings{};
   // [review]
   int copiedStretch = 50;     // identical consecutive ghost points shared by two entries

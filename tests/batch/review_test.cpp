@@ -202,6 +202,10 @@ TEST_F(Review, SettingsAreJudgedByTheRulesOrByMostEntries) {
        "[settings]\nspeed = 90\n",
        {"Anna settings_differ", "Bert settings_differ", "Dora settings_differ",
         "Emil settings_differ"}},
+      // The checker reads the byte signed: 200 is -56 in the summary.
+      {"a byte above 127 in the rules",
+       {with(100, 200), with(100, 200), with(100, 200), with(100, 200), with(100, 100)},
+       "[settings]\nspeed = 200\n", {"Emil settings_differ"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -394,7 +398,7 @@ TEST_F(Review, ARulesFileThatCannotBeUsedIsAUsageError) {
       {"a fraction for a whole number", "[review]\ncopied_stretch = 50.5\n",
        "rules.toml:2:18: copied_stretch must be a whole number"},
       {"a setting past a byte", "[settings]\nspeed = 300\n",
-       "rules.toml:2:9: speed must be from 0 to 255"},
+       "rules.toml:2:9: speed must be from -128 to 255"},
       {"a text for a percentage", "[review]\nahead_percent = \"3\"\n",
        "rules.toml:2:17: ahead_percent must be a number"},
   };
