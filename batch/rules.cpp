@@ -69,7 +69,7 @@ std::optional<RulesFault> ReadThresholds(const toml::table& table, ReviewRules& 
     if (k == "copied_stretch") {
       fault = WholeNumber(node, k, 1, 1'000'000, rules.copiedStretch);
     } else if (k == "off_line_pixels") {
-      fault = WholeNumber(node, k, 0, 1'000, rules.offLinePixels);
+      fault = WholeNumber(node, k, 0, 511, rules.offLinePixels);  // within the map
     } else if (k == "off_line_points") {
       fault = WholeNumber(node, k, 1, 1'000'000, rules.offLinePoints);
     } else if (k == "ahead_percent") {
