@@ -16,6 +16,9 @@
 #include "app/main_window.h"
 #include "app/start_up.h"
 #include "batch/options.h"
+#include "batch/overlay.h"
+#include "batch/review.h"
+#include "batch/rules.h"
 #include "batch/summary.h"
 #include "batch/terminal.h"
 #include "batch/warnings.h"
@@ -91,6 +94,9 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (o.json && *o.json != "-" && !CheckOutputPath("--json", *o.json, plan, err)) {
     return kBatchBadUsage;
   }
+  ReviewRules rules;
+  if (o.rules && !ReadReviewRules(*o.rules, rules, err)) return kBatchBadUsage;
+  if (o.overlay && !CheckOutputPath("--overlay", *o.overlay, plan, err)) return kBatchBadUsage;
 
   RunState s;
   std::string error;
@@ -99,7 +105,11 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << kBatchProgram << ": " << TerminalText(error) << "\n";
     return kBatchFailed;
   }
-  PressThroughTheRun(s, plan.folder, penalties, {}, err);
+  OverlayMap overlayMap;
+  const auto keepMap = [&](const RunState&, const EntryFacts& e) {
+    if (o.overlay) KeepOverlayMap(e, overlayMap);
+  };
+  PressThroughTheRun(s, plan.folder, penalties, keepMap, err);
   const RunFacts& facts = s.Facts;
 
   // End's own writes, as the safe write reported them.
@@ -113,6 +123,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
   std::vector<std::vector<Warning>> entryWarnings = EntryWarnings(facts);
   MarkCopiedGhosts(facts, entryWarnings, err);
+  const std::vector<OffLineRun> offLine = ReviewRun(facts, rules, entryWarnings);
   const std::vector<Warning> runWarnings = RunWarnings(facts);
   for (const Warning& w : runWarnings) {
     err << kBatchProgram << ": " << TerminalText(w.text) << "\n";
@@ -130,6 +141,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     for (const RankedLine& r : facts.ranking) {
       out << r.rank << " - " << TerminalText(platform::Cp1252ToUtf8(r.line)) << "\n";
     }
+    PrintReview(facts, entryWarnings, out);
   }
   if (o.json) {
     const std::string text =
@@ -140,6 +152,11 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
       err << kBatchProgram << ": " << TerminalName(*o.json) << " could not be written\n";
       status = kBatchFailed;
     }
+  }
+
+  if (o.overlay && !WriteOverlay(*o.overlay, overlayMap, facts, offLine)) {
+    err << kBatchProgram << ": " << TerminalName(*o.overlay) << " could not be written\n";
+    status = kBatchFailed;
   }
 
   ShutDown(s);

@@ -70,6 +70,13 @@ bool ParseBatchOptions(const std::vector<std::string>& args, BatchOptions& o, st
       app.add_option("--json", json, "writes a summary for programs (UTF-8 JSON) to FILE, - for stdout")
           ->type_name("FILE|-");
   app.add_flag("--strict", o.strict, "exit status 3 when the run or any entry has a warning");
+  std::string rules, overlay;
+  CLI::Option* rulesOption =
+      app.add_option("--rules", rules, "the competition's rules for the review (TOML)")
+          ->type_name("FILE");
+  CLI::Option* overlayOption =
+      app.add_option("--overlay", overlay, "draws every entry's ghost on the map into FILE (PNG)")
+          ->type_name("FILE");
   app.add_option("HOTLAP_FOLDER", o.folder, "the hotlap folder")->required();
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -84,6 +91,8 @@ bool ParseBatchOptions(const std::vector<std::string>& args, BatchOptions& o, st
     return false;
   }
   if (jsonOption->count() > 0) o.json = json;
+  if (rulesOption->count() > 0) o.rules = rules;
+  if (overlayOption->count() > 0) o.overlay = overlay;
   return true;
 }
 

@@ -12,6 +12,7 @@ struct BatchOptions {
   std::vector<std::string> penalties;  // ENTRY[=TIME] as given
   std::optional<std::string> json;     // a file, "-" for stdout
   bool strict = false;
+  std::optional<std::string> rules, overlay;  // the review's rules file, its picture
   std::string folder;  // as given
 };
 

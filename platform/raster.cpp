@@ -428,3 +428,17 @@ void SetTransparentText() { State().transparentText = true; }
 void ChooseFont(int k) { State().font = k; }
 
 }  // namespace platform
+
+namespace platform {
+
+bool CreateImageFrom(int n, Image image) {
+  DeleteImage(n);
+  if (!ValidSize(image.width, image.height) ||
+      image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3) {
+    return false;
+  }
+  Store(n, std::move(image));
+  return true;
+}
+
+}  // namespace platform

@@ -115,4 +115,8 @@ std::string FontFamily(int k);
 int FontCellHeight(int k);
 void DeleteAllFonts();
 
+// Stores `image` as image n, as it is (any image n replaced). False, and no
+// image n, when its size is not that of a picture or its pixels do not fill it.
+bool CreateImageFrom(int n, Image image);
+
 }  // namespace platform

@@ -176,7 +176,9 @@ TEST_F(BatchRun, SummaryHoldsTheRunAndEveryEntry) {
   EXPECT_EQ(j["entries"][3]["resultLine"], "5000 Marco Rossi ##");
   EXPECT_EQ(j["entries"][3]["ghostLayout"], 110);
   EXPECT_EQ(j["entries"][3]["rank"], 6);
-  EXPECT_EQ(codes(j["entries"][4]), std::vector<std::string>{"screenshot_missing"});
+  // Pierre raced with damage 0, the others with 100.
+  EXPECT_EQ(codes(j["entries"][4]),
+            (std::vector<std::string>{"screenshot_missing", "settings_differ"}));
   EXPECT_EQ(codes(j["entries"][5]), std::vector<std::string>{"game_corrupt"});
 }
 
