@@ -16,6 +16,8 @@
 #include "app/main_window.h"
 #include "app/start_up.h"
 #include "batch/options.h"
+#include "batch/results_csv.h"
+#include "batch/results_page.h"
 #include "batch/summary.h"
 #include "batch/terminal.h"
 #include "batch/warnings.h"
@@ -91,6 +93,10 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (o.json && *o.json != "-" && !CheckOutputPath("--json", *o.json, plan, err)) {
     return kBatchBadUsage;
   }
+  if ((o.html && !CheckOutputPath("--html", *o.html, plan, err)) ||
+      (o.csv && !CheckOutputPath("--csv", *o.csv, plan, err))) {
+    return kBatchBadUsage;
+  }
 
   RunState s;
   std::string error;
@@ -99,7 +105,16 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << kBatchProgram << ": " << TerminalText(error) << "\n";
     return kBatchFailed;
   }
-  PressThroughTheRun(s, plan.folder, penalties, {}, err);
+  // The page shows each entry's pictures as the window showed them, and
+  // the chart End leaves in the map view.
+  std::map<int, EntryPictures> pictures;
+  const auto capture = [&](const RunState&, const EntryFacts& e) {
+    pictures[e.number] = CaptureEntryPictures();
+  };
+  using Hook = std::function<void(const RunState&, const EntryFacts&)>;
+  PressThroughTheRun(s, plan.folder, penalties, o.html ? Hook(capture) : Hook(), err);
+  const std::optional<platform::Image> chart =
+      o.html ? ShownPicture(kTrackMapView) : std::nullopt;
   const RunFacts& facts = s.Facts;
 
   // End's own writes, as the safe write reported them.
@@ -141,6 +156,13 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
       status = kBatchFailed;
     }
   }
+
+  if (o.html) {
+    const ResultsPageInput page{facts,    context,  runWarnings, entryWarnings,
+                                pictures, chart ? &*chart : nullptr};
+    if (!WriteResultsPage(*o.html, page, err)) status = kBatchFailed;
+  }
+  if (o.csv && !WriteResultsCsv(*o.csv, facts, entryWarnings, err)) status = kBatchFailed;
 
   ShutDown(s);
   if (status != kBatchDone || !o.strict) return status;

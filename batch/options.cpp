@@ -69,6 +69,12 @@ bool ParseBatchOptions(const std::vector<std::string>& args, BatchOptions& o, st
   CLI::Option* jsonOption =
       app.add_option("--json", json, "writes a summary for programs (UTF-8 JSON) to FILE, - for stdout")
           ->type_name("FILE|-");
+  std::string html, csv;
+  CLI::Option* htmlOption =
+      app.add_option("--html", html, "writes the results page (one HTML file, offline) to FILE")
+          ->type_name("FILE");
+  CLI::Option* csvOption =
+      app.add_option("--csv", csv, "writes one row per entry (UTF-8 CSV) to FILE")->type_name("FILE");
   app.add_flag("--strict", o.strict, "exit status 3 when the run or any entry has a warning");
   app.add_option("HOTLAP_FOLDER", o.folder, "the hotlap folder")->required();
   std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -84,6 +90,8 @@ bool ParseBatchOptions(const std::vector<std::string>& args, BatchOptions& o, st
     return false;
   }
   if (jsonOption->count() > 0) o.json = json;
+  if (htmlOption->count() > 0) o.html = html;
+  if (csvOption->count() > 0) o.csv = csv;
   return true;
 }
 
