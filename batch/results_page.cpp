@@ -35,8 +35,11 @@ table.settings td { border-bottom: none; padding: 2px 10px; }
 pre.log { background: #f6f8fa; border: 1px solid #d5dae0; padding: 8px 10px; overflow-x: auto;
   font: 12px/1.35 "DejaVu Sans Mono", "Lucida Console", Consolas, monospace; }
 @media print {
+  .entry h2 { margin-top: 0; }
+  h3 { margin: .8em 0 .3em; }
   .pictures { flex-wrap: nowrap; }
-  .pictures figure { flex: 1 1 0; min-width: 0; }
+  .pictures figure { flex: 0 1 auto; min-width: 0; }
+  .pictures img { width: auto; max-height: 80mm; }
   pre.log { background: none; white-space: pre-wrap; overflow-wrap: anywhere; }
   a { color: inherit; text-decoration: none; }
 }
