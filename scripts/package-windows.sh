@@ -76,6 +76,9 @@ command prompt:
 
 It prints each entry and the ranking, writes the same two report files and,
 with --json FILE, a summary for other programs. --help lists the options.
+
+Or drag the hotlap folder onto torvanic-hotlap-batch.exe: it writes the reports,
+results.html and results.csv into that folder, opens the page, and waits for Enter.
 TEXT
 
 mkdir -p dist
