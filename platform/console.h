@@ -8,9 +8,10 @@ namespace platform {
 
 // Whether the console of the program is its own alone: Windows made it for
 // this process (a folder dropped on the program in Explorer, a double
-// click), so it closes as soon as the program ends. False on Linux, and on
-// Windows when the program runs in a console that a shell or another
-// program shares with it.
+// click), so it closes as soon as the program ends, and its input and
+// output are that console. False on Linux, and on Windows when the program
+// runs in a console that a shell or another program shares with it, or its
+// input or output is redirected.
 bool ConsoleIsOwnedAlone();
 
 // Opens the file `path` (a name, absolute) in the program the user chose

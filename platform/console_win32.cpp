@@ -19,7 +19,12 @@ bool ConsoleIsOwnedAlone() {
   // cmd.exe, PowerShell or a parent program share theirs, so the list holds
   // two or more. Zero means no console at all.
   DWORD ids[2] = {};
-  return GetConsoleProcessList(ids, 2) == 1;
+  if (GetConsoleProcessList(ids, 2) != 1) return false;
+  // A program started by another without a console gets a new one too, but
+  // its input or output is then mostly a pipe or a file: waiting for Enter
+  // there would hang the caller.
+  return GetFileType(GetStdHandle(STD_INPUT_HANDLE)) == FILE_TYPE_CHAR &&
+         GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR;
 }
 
 bool OpenInBrowser(const std::string& path) {
