@@ -114,7 +114,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   using Hook = std::function<void(const RunState&, const EntryFacts&)>;
   PressThroughTheRun(s, plan.folder, penalties, o.html ? Hook(capture) : Hook(), err);
   const std::optional<platform::Image> chart =
-      o.html ? ShownPicture(kTrackMapView) : std::nullopt;
+      o.html && s.Facts.ended ? ShownPicture(kTrackMapView) : std::nullopt;
   const RunFacts& facts = s.Facts;
 
   // End's own writes, as the safe write reported them.

@@ -30,7 +30,7 @@ img { max-width: 100%; height: auto; image-rendering: pixelated; border: 1px sol
 .files { font-size: .9em; }
 table.settings td { border-bottom: none; padding: 2px 10px; }
 .bar { width: 250px; height: 14px; background: #eef1f4; border: 1px solid #c5ccd4; }
-.bar div { height: 100%; background: #9cc0ec; }
+.bar div { height: 100%; background: #a8c8f0; }
 .bar, .bar div { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
 pre.log { background: #f6f8fa; border: 1px solid #d5dae0; padding: 8px 10px; overflow-x: auto;
   font: 12px/1.35 "DejaVu Sans Mono", "Lucida Console", Consolas, monospace; }

@@ -80,6 +80,13 @@ const box = img => {
           img.naturalWidth, img.naturalHeight];
 };
 const images = [...document.images];
+// Backgrounds darker than light grey (none: the page prints as it shows).
+let dark = 0;
+for (const el of document.querySelectorAll("*")) {
+  const c = getComputedStyle(el).backgroundColor.match(/[\d.]+/g);
+  if (!c || (c.length > 3 && Number(c[3]) === 0)) continue;
+  if ((0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]) / 255 < 0.75) dark++;
+}
 document.title = JSON.stringify({
   ranks: [...document.querySelectorAll("#ranking tbody tr")].map(tr => Number(tr.cells[0].textContent)),
   drivers: [...document.querySelectorAll("#ranking tbody tr")].map(tr => tr.cells[1].textContent),
@@ -93,6 +100,7 @@ document.title = JSON.stringify({
   sections: document.querySelectorAll("section.entry").length,
   bold: document.querySelectorAll("b").length,
   overflow: document.documentElement.scrollWidth > innerWidth,
+  dark: dark,
 });
 JS
 got=$(browser_measure results.html measure.js 1280 2400) || fail "no measurement: $(tail -n 5 "$browser_log")"
@@ -107,7 +115,7 @@ assert m["links"], "a driver's link leads nowhere"
 # The chart, and per entry its map and its screenshot (the placeholder where
 # the screenshot is missing): all decoded, at their own size.
 assert m["images"] == 1 + 2 * 6 == m["decoded"] == m["shown"], m
-assert m["sections"] == 6 and m["bold"] == 0 and not m["overflow"], m
+assert m["sections"] == 6 and m["bold"] == 0 and not m["overflow"] and m["dark"] == 0, m
 assert m["map"][2] == 512, m["map"]
 PY
 
@@ -134,6 +142,7 @@ def picture(alt_or_id):
 for name in ("chart", "map"):
     x0, y0, w, h = m[name]
     own = picture(name)
+    seen = set()
     for i in range(6):
         for j in range(6):
             x, y = (w - 1) * i // 5, (h - 1) * j // 5
@@ -141,6 +150,9 @@ for name in ("chart", "map"):
             at = 3 * ((y0 + y) * shot_w + x0 + x)
             b = shot[at:at + 3]
             assert all(abs(p - q) <= 3 for p, q in zip(a, b)), (name, x, y, list(a), list(b))
+            seen.add(bytes(a))
+    # Probes that all meet one colour would pass on a blank box too.
+    assert len(seen) >= 3, (name, seen)
 PY
 [ -z "$keep_shot" ] || convert results.png -crop 1280x1500+0+0 +repage "$keep_shot"
 
