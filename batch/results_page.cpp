@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ostream>
 
-#include "batch/batch.h"
 #include "batch/options.h"
 #include "batch/terminal.h"
 #include "platform/codepage.h"
