@@ -17,6 +17,8 @@
 #include "app/start_up.h"
 #include "batch/options.h"
 #include "batch/overlay.h"
+#include "batch/results_csv.h"
+#include "batch/results_page.h"
 #include "batch/review.h"
 #include "batch/rules.h"
 #include "batch/summary.h"
@@ -97,6 +99,10 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   ReviewRules rules;
   if (o.rules && !ReadReviewRules(*o.rules, rules, err)) return kBatchBadUsage;
   if (o.overlay && !CheckOutputPath("--overlay", *o.overlay, plan, err)) return kBatchBadUsage;
+  if ((o.html && !CheckOutputPath("--html", *o.html, plan, err)) ||
+      (o.csv && !CheckOutputPath("--csv", *o.csv, plan, err))) {
+    return kBatchBadUsage;
+  }
 
   RunState s;
   std::string error;
@@ -105,11 +111,18 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << kBatchProgram << ": " << TerminalText(error) << "\n";
     return kBatchFailed;
   }
+  // The overlay keeps the first accepted map; the page shows each entry's
+  // pictures as the window showed them, and the chart End leaves in the map
+  // view.
   OverlayMap overlayMap;
-  const auto keepMap = [&](const RunState&, const EntryFacts& e) {
-    if (o.overlay) KeepOverlayMap(e, overlayMap);
+  std::map<int, EntryPictures> pictures;
+  const auto whileShown = [&](const RunState&, const EntryFacts& e) {
+    if (o.overlay || o.html) KeepOverlayMap(e, overlayMap);
+    if (o.html) pictures[e.number] = CaptureEntryPictures();
   };
-  PressThroughTheRun(s, plan.folder, penalties, keepMap, err);
+  PressThroughTheRun(s, plan.folder, penalties, whileShown, err);
+  const std::optional<platform::Image> chart =
+      o.html && s.Facts.ended ? ShownPicture(kTrackMapView) : std::nullopt;
   const RunFacts& facts = s.Facts;
 
   // End's own writes, as the safe write reported them.
@@ -158,6 +171,13 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << kBatchProgram << ": " << TerminalName(*o.overlay) << " could not be written\n";
     status = kBatchFailed;
   }
+  if (o.html) {
+    const std::optional<platform::Image> overlay = OverlayPicture(overlayMap, facts, offLine);
+    const ResultsPageInput page{facts,    context,  runWarnings,           entryWarnings,
+                                pictures, chart ? &*chart : nullptr, overlay ? &*overlay : nullptr};
+    if (!WriteResultsPage(*o.html, page, err)) status = kBatchFailed;
+  }
+  if (o.csv && !WriteResultsCsv(*o.csv, facts, entryWarnings, err)) status = kBatchFailed;
 
   ShutDown(s);
   if (status != kBatchDone || !o.strict) return status;

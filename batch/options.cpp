@@ -69,6 +69,12 @@ bool ParseBatchOptions(const std::vector<std::string>& args, BatchOptions& o, st
   CLI::Option* jsonOption =
       app.add_option("--json", json, "writes a summary for programs (UTF-8 JSON) to FILE, - for stdout")
           ->type_name("FILE|-");
+  std::string html, csv;
+  CLI::Option* htmlOption =
+      app.add_option("--html", html, "writes the results page (one HTML file, offline) to FILE")
+          ->type_name("FILE");
+  CLI::Option* csvOption =
+      app.add_option("--csv", csv, "writes one row per entry (UTF-8 CSV) to FILE")->type_name("FILE");
   app.add_flag("--strict", o.strict, "exit status 3 when the run or any entry has a warning");
   std::string rules, overlay;
   CLI::Option* rulesOption =
@@ -93,6 +99,8 @@ bool ParseBatchOptions(const std::vector<std::string>& args, BatchOptions& o, st
   if (jsonOption->count() > 0) o.json = json;
   if (rulesOption->count() > 0) o.rules = rules;
   if (overlayOption->count() > 0) o.overlay = overlay;
+  if (htmlOption->count() > 0) o.html = html;
+  if (csvOption->count() > 0) o.csv = csv;
   return true;
 }
 

@@ -11,6 +11,7 @@
 struct BatchOptions {
   std::vector<std::string> penalties;  // ENTRY[=TIME] as given
   std::optional<std::string> json;     // a file, "-" for stdout
+  std::optional<std::string> html, csv;  // the results page, the CSV
   bool strict = false;
   std::optional<std::string> rules, overlay;  // the review's rules file, its picture
   std::string folder;  // as given

@@ -100,8 +100,11 @@ void KeepOverlayMap(const EntryFacts& e, OverlayMap& kept) {
   }
 }
 
-bool WriteOverlay(const std::string& path, const OverlayMap& kept, const RunFacts& facts,
-                  const std::vector<OffLineRun>& runs) {
+namespace {
+
+// Draws the overlay as image kOverlayImage; false when no map was kept.
+bool DrawOverlay(const OverlayMap& kept, const RunFacts& facts,
+                 const std::vector<OffLineRun>& runs) {
   const std::vector<EntryFacts>& entries = facts.entries;
   const auto mapIt = std::find_if(entries.begin(), entries.end(),
                                   [&](const EntryFacts& e) { return e.number == kept.number; });
@@ -190,8 +193,24 @@ bool WriteOverlay(const std::string& path, const OverlayMap& kept, const RunFact
     x += kSwatch + 2 * kPad + platform::TextWidth(text) + 3 * kPad;
   }
   platform::EndDrawing();
+  return true;
+}
 
-  const bool written = platform::SaveImagePng(kOverlayImage, path);
+}  // namespace
+
+bool WriteOverlay(const std::string& path, const OverlayMap& kept, const RunFacts& facts,
+                  const std::vector<OffLineRun>& runs) {
+  const bool written = DrawOverlay(kept, facts, runs) && platform::SaveImagePng(kOverlayImage, path);
   platform::DeleteImage(kOverlayImage);
   return written;
+}
+
+std::optional<platform::Image> OverlayPicture(const OverlayMap& kept, const RunFacts& facts,
+                                              const std::vector<OffLineRun>& runs) {
+  std::optional<platform::Image> picture;
+  if (DrawOverlay(kept, facts, runs)) {
+    if (const platform::Image* drawn = platform::FindImage(kOverlayImage)) picture = *drawn;
+  }
+  platform::DeleteImage(kOverlayImage);
+  return picture;
 }

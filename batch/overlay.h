@@ -34,3 +34,7 @@ void KeepOverlayMap(const EntryFacts& e, OverlayMap& kept);
 // kept or the file cannot be written.
 bool WriteOverlay(const std::string& path, const OverlayMap& kept, const RunFacts& facts,
                   const std::vector<OffLineRun>& runs);
+
+// The overlay as a picture (for the results page); none when no map was kept.
+std::optional<platform::Image> OverlayPicture(const OverlayMap& kept, const RunFacts& facts,
+                                              const std::vector<OffLineRun>& runs);

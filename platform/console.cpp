@@ -1,0 +1,18 @@
+// Linux: a program there always runs in a terminal that a shell owns, and a
+// results page is opened by whoever asked for it.
+#include "platform/console.h"
+
+#include <iostream>
+
+namespace platform {
+
+bool ConsoleIsOwnedAlone() { return false; }
+
+bool OpenInBrowser(const std::string&) { return false; }
+
+void WaitForEnter() {
+  std::string line;
+  std::getline(std::cin, line);
+}
+
+}  // namespace platform

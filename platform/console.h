@@ -1,0 +1,25 @@
+// The console the program runs in, and the user's default browser: what a
+// program started by dropping a folder on it needs to show its results.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Whether the console of the program is its own alone: Windows made it for
+// this process (a folder dropped on the program in Explorer, a double
+// click), so it closes as soon as the program ends, and its input and
+// output are that console. False on Linux, and on Windows when the program
+// runs in a console that a shell or another program shares with it, or its
+// input or output is redirected.
+bool ConsoleIsOwnedAlone();
+
+// Opens the file `path` (a name, absolute) in the program the user chose
+// for its kind (a page in the default browser). False when no program is
+// registered for it or it cannot be started; on Linux always false.
+bool OpenInBrowser(const std::string& path);
+
+// Waits until a line (Enter) or the end of input arrives on standard input.
+void WaitForEnter();
+
+}  // namespace platform
