@@ -154,7 +154,7 @@ TEST_F(ResultsRun, ThePageHoldsThePicturesTheWindowShowed) {
   EXPECT_EQ(Count(page, "width=\"512\" height=\"560\" alt=\"Track map\""), 6u);
   EXPECT_EQ(Count(page, "alt=\"Results chart\""), 1u);
   EXPECT_EQ(page.find("No picture."), std::string::npos);
-  EXPECT_EQ(page.find("Ghost overlay"), std::string::npos);
+  EXPECT_NE(page.find("Ghost overlay"), std::string::npos);
   EXPECT_EQ(Count(fixtures::ReadText(dir.path() + "r.csv"), "\r\n"), 7u);
 }
 

@@ -69,7 +69,7 @@ for row, e in zip(rows, entries):
     }
     assert row == want, (row, want)
 assert rows[1]["driver"] == "Jörg Haas", rows[1]
-assert rows[3]["penalty"] == "6000" and rows[4]["warnings"] == "screenshot_missing", rows
+assert rows[3]["penalty"] == "6000" and rows[4]["warnings"] == "screenshot_missing settings_differ", rows
 PY
 
 # measure.js: what the browser made of the page, as JSON in the title.
@@ -112,9 +112,10 @@ ranking = json.load(open("summary.json", encoding="utf-8"))["ranking"]
 assert m["ranks"] == [r["rank"] for r in ranking] == sorted(m["ranks"]), m["ranks"]
 assert m["drivers"] == [r["line"].split(" ", 1)[1].removesuffix(" ##") for r in ranking], m["drivers"]
 assert m["links"], "a driver's link leads nowhere"
-# The chart, and per entry its map and its screenshot (the placeholder where
-# the screenshot is missing): all decoded, at their own size.
-assert m["images"] == 1 + 2 * 6 == m["decoded"] == m["shown"], m
+# The chart, the review's ghost overlay, and per entry its map and its
+# screenshot (the placeholder where the screenshot is missing): all decoded,
+# at their own size.
+assert m["images"] == 2 + 2 * 6 == m["decoded"] == m["shown"], m
 assert m["sections"] == 6 and m["bold"] == 0 and not m["overflow"] and m["dark"] == 0, m
 assert m["map"][2] == 512, m["map"]
 PY
@@ -156,10 +157,11 @@ for name in ("chart", "map"):
 PY
 [ -z "$keep_shot" ] || convert results.png -crop 1280x1500+0+0 +repage "$keep_shot"
 
-# Printed on A4: the header and ranking, then each entry on a page of its own.
+# Printed on A4: the header, ranking and chart, the ghost overlay (taller
+# than what is left of the page), then each entry on a page of its own.
 browser_print_pdf results.html results.pdf || fail "no PDF: $(tail -n 5 "$browser_log")"
 pages=$(browser_pdf_pages results.pdf)
-[ "$pages" -eq 7 ] || fail "the print has $pages pages, not the ranking and 6 entries one to a page"
+[ "$pages" -eq 8 ] || fail "the print has $pages pages, not the ranking, the overlay and 6 entries one to a page"
 grep -aqE '/MediaBox \[0 0 59[45]\.?[0-9]* 84[12]' results.pdf || fail "the print is not A4"
 
 # Markup in a folder name and in a driver name stays text.
