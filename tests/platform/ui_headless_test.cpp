@@ -43,13 +43,13 @@ TEST_F(HeadlessUiTest, ScriptedEventsComeInOrderThenTheWindowCloses) {
   e = ui::WaitEvent();
   EXPECT_EQ(e.kind, ui::EventKind::ControlActivated);
   EXPECT_EQ(e.control, 11);
-  ui::RequestClose(0);  // goes behind what is scripted
-  e = ui::WaitEvent();
-  EXPECT_EQ(e.kind, ui::EventKind::WindowClosed);
-  EXPECT_EQ(e.window, 1);
+  ui::RequestClose(0);  // queued at once, as a window system's close is
   e = ui::WaitEvent();
   EXPECT_EQ(e.kind, ui::EventKind::WindowClosed);
   EXPECT_EQ(e.window, 0);
+  e = ui::WaitEvent();
+  EXPECT_EQ(e.kind, ui::EventKind::WindowClosed);
+  EXPECT_EQ(e.window, 1);
 
   // An empty script ends a run by closing the main window.
   e = ui::WaitEvent();
