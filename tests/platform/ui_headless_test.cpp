@@ -58,6 +58,17 @@ TEST_F(HeadlessUiTest, ScriptedEventsComeInOrderThenTheWindowCloses) {
   EXPECT_EQ(ui::headless::QueuedEventCount(), 0);
 }
 
+// The user acts on open windows only: with none open a wait without limit
+// ends at once, and the script stays for the next window.
+TEST_F(HeadlessUiTest, WithoutAWindowTheScriptWaits) {
+  ui::CloseWindow(0);
+  ui::headless::QueueActivation(11);
+  const ui::Event e = ui::WaitEvent();
+  EXPECT_EQ(e.kind, ui::EventKind::WindowClosed);
+  EXPECT_EQ(e.window, 0);
+  EXPECT_EQ(ui::headless::QueuedEventCount(), 1);
+}
+
 TEST_F(HeadlessUiTest, ChooserGivesTheScriptedAnswerAndRecordsTheCall) {
   EXPECT_EQ(ui::ChooseFolder("Pick", "/start/"), "");
   ui::headless::SetChooserAnswer("/hotlap/");
