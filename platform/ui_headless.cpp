@@ -5,6 +5,8 @@
 
 #include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "platform/ui_toolkit.h"
@@ -34,10 +36,19 @@ Scripted& S() {
   return scripted;
 }
 
+// Every widget that exists, under its handle.
+std::map<ui::toolkit::Handle, std::unique_ptr<Widget>>& Widgets() {
+  static std::map<ui::toolkit::Handle, std::unique_ptr<Widget>> widgets;
+  return widgets;
+}
+
 Widget& W(ui::toolkit::Handle handle) { return *static_cast<Widget*>(handle); }
 
 ui::toolkit::Handle NewWidget(const std::string& text, const ui::Rect& rect) {
-  return new Widget{text, rect};
+  auto widget = std::make_unique<Widget>(Widget{text, rect});
+  ui::toolkit::Handle handle = widget.get();
+  Widgets()[handle] = std::move(widget);
+  return handle;
 }
 
 }  // namespace
@@ -65,7 +76,7 @@ Handle OpenOwnedWindow(int, Handle, const std::string& title, int x, int y, int 
   return NewWidget(title, {x, y, clientWidth, clientHeight});
 }
 
-void DestroyWindow(Handle window) { delete static_cast<Widget*>(window); }
+void DestroyWindow(Handle window) { Widgets().erase(window); }
 
 Rect ClientRect(Handle window) { return W(window).rect; }
 
@@ -73,7 +84,7 @@ Handle CreateControl(ControlKind, int, Handle, const Rect& rect, const std::stri
   return NewWidget(text, rect);
 }
 
-void DestroyControl(Handle control) { delete static_cast<Widget*>(control); }
+void DestroyControl(Handle control) { Widgets().erase(control); }
 
 void MoveControl(Handle control, const Rect& rect) { W(control).rect = rect; }
 
