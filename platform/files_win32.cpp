@@ -5,12 +5,6 @@
 // results, never thrown.
 #include "platform/files.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 #include <shellapi.h>
 
@@ -24,7 +18,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
-#include "platform/files_win32_testing.h"
+#include "platform/files_win32.h"
 #include "platform/readable_file.h"
 
 namespace platform {
@@ -475,13 +469,13 @@ std::vector<std::string> ProgramArguments(int /*argc*/, char** /*argv*/) {
   return out;
 }
 
-namespace win32_testing {
+namespace win32 {
 
 std::u16string PathForApi(const std::u16string& path) {
   const std::wstring wide = ForApi(std::wstring(path.begin(), path.end()));
   return std::u16string(wide.begin(), wide.end());
 }
 
-}  // namespace win32_testing
+}  // namespace win32
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 // The user-interface layer: free functions over numbered windows, controls and
-// one event queue. Three implementations exist and one is chosen at link time:
-// ui_qt.cpp (Qt 6 Widgets, the program on Linux), ui_win32.cpp (the Win32
-// API, the program on Windows) and ui_headless.cpp (in-memory, the tests; see
-// ui_headless.h for its scripting functions).
+// one event queue. ui.cpp implements them once over a toolkit chosen at link
+// time (ui_toolkit.h): ui_qt.cpp (Qt 6 Widgets, the program on Linux),
+// ui_win32.cpp (the Win32 API, the program on Windows) or ui_headless.cpp (in
+// memory, for the tests and the batch program; ui_headless.h scripts it).
 //
 // Texts cross this layer as 8-bit strings; the Qt and Win32 backends show
 // them as Windows-1252 and convert edits back losslessly. A multi-line
@@ -42,9 +42,11 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-// Makes the layer ready. The Qt backend creates the application object from
-// argc/argv; the Win32 one makes the process DPI-aware and registers its
-// window classes; the headless one resets its state.
+// Makes the layer ready: closes every window an earlier run left open, drops
+// every queued event and starts the toolkit (Qt's application object is made
+// from argc/argv; Win32's window classes are registered; the headless
+// toolkit's script is emptied). Shutdown closes every window and stops the
+// toolkit.
 bool Init(int& argc, char** argv);
 void Shutdown();
 

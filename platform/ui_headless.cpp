@@ -1,280 +1,117 @@
-// The in-memory UI backend the tests link: windows and controls are plain
-// records, events come from a script the test writes (ui_headless.h).
+// The headless toolkit, without a window system: the tests and the batch
+// program link it. A widget is a record in memory; the user is a script
+// (ui_headless.h) that acts whenever the program waits without a time limit.
 #include "platform/ui_headless.h"
 
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/raster.h"
+#include "platform/ui_toolkit.h"
 
 namespace {
 
-struct Window {
-  std::string title;
-  ui::Rect client;
-  int owner = -1;
-  bool borderless = false;
-};
-
-struct Control {
-  ui::ControlKind kind = ui::ControlKind::None;
-  int window = -1;
+// What a window or control shows: a window's title and client area, a
+// control's text and place.
+struct Widget {
+  std::string text;
   ui::Rect rect;
-  // An editor keeps its lines; a field or a button keeps its text as the
-  // single element. An empty vector is an editor without any line.
-  std::vector<std::string> lines;
-  bool enabled = true;
-  int shownImage = -1;
 };
 
-struct State {
-  std::map<int, Window> windows;
-  std::map<int, Control> controls;
-  std::deque<ui::Event> script;   // taken by WaitEvent()
-  std::deque<ui::Event> pending;  // taken by WaitEvent(ms)
+struct Scripted {
+  std::deque<ui::Event> user;  // what the user does while the program waits
   std::string chooserAnswer;
   std::string chooserTitle;
   std::string chooserStart;
   int chooserCalls = 0;
   std::string clipboard;
   bool clipboardAvailable = true;
-  std::function<void()> waitHook;  // runs at every WaitEvent()
+  std::function<void()> waitHook;  // runs at every wait without a time limit
 };
 
-State& S() {
-  static State state;
-  return state;
+Scripted& S() {
+  static Scripted scripted;
+  return scripted;
 }
 
-Control* FindControl(int control) {
-  auto it = S().controls.find(control);
-  return it == S().controls.end() ? nullptr : &it->second;
+// Every widget that exists, under its handle.
+std::map<ui::toolkit::Handle, std::unique_ptr<Widget>>& Widgets() {
+  static std::map<ui::toolkit::Handle, std::unique_ptr<Widget>> widgets;
+  return widgets;
 }
 
-// Splits at CR LF, and also at a lone CR or LF. "" gives no line; a text
-// ending in a line break gives an empty last line, so that SetText(Text())
-// keeps the lines exactly.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  if (text.empty()) return lines;
-  std::string current;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(current);
-      current.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      current.push_back(c);
-    }
-  }
-  lines.push_back(current);
-  return lines;
-}
+Widget& W(ui::toolkit::Handle handle) { return *static_cast<Widget*>(handle); }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) out += "\r\n";
-    out += lines[i];
-  }
-  return out;
-}
-
-void AddControl(int control, ui::ControlKind kind, int window, int x, int y, int width,
-                int height, const std::string& text) {
-  Control c;
-  c.kind = kind;
-  c.window = window;
-  c.rect = {x, y, width, height};
-  if (kind == ui::ControlKind::TextField || kind == ui::ControlKind::Button) c.lines = {text};
-  S().controls[control] = c;
+ui::toolkit::Handle NewWidget(const std::string& text, const ui::Rect& rect) {
+  auto widget = std::make_unique<Widget>(Widget{text, rect});
+  ui::toolkit::Handle handle = widget.get();
+  Widgets()[handle] = std::move(widget);
+  return handle;
 }
 
 }  // namespace
 
-namespace ui {
+namespace ui::toolkit {
 
-bool Init(int&, char**) {
-  headless::Reset();
+bool Start(int&, char**) {
+  S() = Scripted{};
   return true;
 }
 
-void Shutdown() {}
+void Stop() {}
 
 int ScreenDpi() { return 96; }
 
-void OpenMainWindow(int window, const std::string& title, int x, int y, int clientWidth,
-                    int clientHeight) {
-  CloseWindow(window);
+Handle OpenMainWindow(int, const std::string& title, int x, int y, int clientWidth,
+                      int clientHeight) {
   // The client area sits below a title bar; its exact place is the window
   // system's business, the tests only need a stable answer.
-  S().windows[window] = Window{title, {x, y, clientWidth, clientHeight}, -1, false};
+  return NewWidget(title, {x, y, clientWidth, clientHeight});
 }
 
-void OpenOwnedWindow(int window, int owner, const std::string& title, int x, int y,
-                     int clientWidth, int clientHeight) {
-  CloseWindow(window);
-  S().windows[window] = Window{title, {x, y, clientWidth, clientHeight}, owner, true};
+Handle OpenOwnedWindow(int, Handle, const std::string& title, int x, int y, int clientWidth,
+                       int clientHeight) {
+  return NewWidget(title, {x, y, clientWidth, clientHeight});
 }
 
-void CloseWindow(int window) {
-  // Owned windows go with their owner, as the window systems do it.
-  std::vector<int> owned;
-  for (const auto& [number, w] : S().windows) {
-    if (w.owner == window && number != window) owned.push_back(number);
-  }
-  for (const int number : owned) CloseWindow(number);
-  auto& controls = S().controls;
-  for (auto it = controls.begin(); it != controls.end();) {
-    if (it->second.window == window) {
-      it = controls.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  S().windows.erase(window);
+void DestroyWindow(Handle window) { Widgets().erase(window); }
+
+Rect ClientRect(Handle window) { return W(window).rect; }
+
+Handle CreateControl(ControlKind, int, Handle, const Rect& rect, const std::string& text) {
+  return NewWidget(text, rect);
 }
 
-bool WindowExists(int window) { return S().windows.count(window) != 0; }
+void DestroyControl(Handle control) { Widgets().erase(control); }
 
-std::string WindowTitle(int window) {
-  auto it = S().windows.find(window);
-  return it == S().windows.end() ? std::string() : it->second.title;
-}
+void MoveControl(Handle control, const Rect& rect) { W(control).rect = rect; }
 
-Rect WindowClientRect(int window) {
-  auto it = S().windows.find(window);
-  return it == S().windows.end() ? Rect{} : it->second.client;
-}
+void SetText(Handle control, ControlKind, const std::string& text) { W(control).text = text; }
 
-void CreateTextEditor(int control, int window, int x, int y, int width, int height) {
-  AddControl(control, ControlKind::TextEditor, window, x, y, width, height, {});
-}
+std::string Text(Handle control, ControlKind) { return W(control).text; }
 
-void CreateTextField(int control, int window, int x, int y, int width, int height,
-                     const std::string& text) {
-  AddControl(control, ControlKind::TextField, window, x, y, width, height, text);
-}
+bool EditorIsEmpty(Handle editor) { return W(editor).text.empty(); }
 
-void CreateButton(int control, int window, int x, int y, int width, int height,
-                  const std::string& label) {
-  AddControl(control, ControlKind::Button, window, x, y, width, height, label);
-}
+void AppendEditorText(Handle editor, const std::string& text) { W(editor).text += text; }
 
-void CreateImageView(int control, int window, int x, int y, int width, int height) {
-  AddControl(control, ControlKind::ImageView, window, x, y, width, height, {});
-}
+void SetEnabled(Handle, bool) {}
 
-void RemoveControl(int control) { S().controls.erase(control); }
+void ShowPicture(Handle, const platform::Image&) {}
 
-void MoveControl(int control, int x, int y, int width, int height) {
-  if (Control* c = FindControl(control)) c->rect = {x, y, width, height};
-}
-
-bool ControlExists(int control) { return FindControl(control) != nullptr; }
-
-ControlKind KindOf(int control) {
-  const Control* c = FindControl(control);
-  return c ? c->kind : ControlKind::None;
-}
-
-Rect ControlRect(int control) {
-  const Control* c = FindControl(control);
-  return c ? c->rect : Rect{};
-}
-
-int ControlWindow(int control) {
-  const Control* c = FindControl(control);
-  return c ? c->window : -1;
-}
-
-void SetText(int control, const std::string& text) {
-  Control* c = FindControl(control);
-  if (!c) return;
-  if (c->kind == ControlKind::TextEditor) {
-    c->lines = SplitLines(text);
-  } else {
-    c->lines = {text};
-  }
-}
-
-std::string Text(int control) {
-  const Control* c = FindControl(control);
-  return c ? JoinLines(c->lines) : std::string();
-}
-
-void AppendLine(int control, const std::string& line) {
-  Control* c = FindControl(control);
-  if (!c) return;
-  if (c->kind != ControlKind::TextEditor) {
-    // A single-line control has no second line; the text simply grows.
-    if (c->lines.empty()) c->lines.emplace_back();
-    c->lines[0] += line;
-    return;
-  }
-  // A line holding breaks of its own adds each of its pieces.
-  std::vector<std::string> pieces = SplitLines(line);
-  if (pieces.empty()) pieces.emplace_back();
-  c->lines.insert(c->lines.end(), pieces.begin(), pieces.end());
-}
-
-void ClearText(int control) {
-  Control* c = FindControl(control);
-  if (!c) return;
-  if (c->kind == ControlKind::TextEditor) {
-    c->lines.clear();
-  } else {
-    c->lines = {std::string()};
-  }
-}
-
-void SetEnabled(int control, bool enabled) {
-  if (Control* c = FindControl(control)) c->enabled = enabled;
-}
-
-bool IsEnabled(int control) {
-  const Control* c = FindControl(control);
-  return c && c->enabled;
-}
-
-void ShowImage(int control, int image) {
-  Control* c = FindControl(control);
-  if (!c || c->kind != ControlKind::ImageView || !platform::ImageExists(image)) return;
-  c->shownImage = image;
-  c->rect.width = platform::ImageWidth(image);
-  c->rect.height = platform::ImageHeight(image);
-}
-
-int ShownImage(int control) {
-  const Control* c = FindControl(control);
-  return c ? c->shownImage : -1;
-}
-
-Event WaitEvent() {
+bool Pump(int milliseconds) {
+  // No time passes in a script: only a wait without limit lets the user act.
+  if (milliseconds != kForever) return milliseconds == 0;
   if (S().waitHook) S().waitHook();
-  auto& script = S().script;
-  if (script.empty()) return Event{EventKind::WindowClosed, -1, 0};
-  const Event e = script.front();
-  script.pop_front();
-  return e;
+  if (S().user.empty()) return false;
+  internal::Queue(S().user.front());
+  S().user.pop_front();
+  return true;
 }
 
-Event WaitEvent(int) {
-  auto& pending = S().pending;
-  if (pending.empty()) return Event{};
-  const Event e = pending.front();
-  pending.pop_front();
-  return e;
-}
-
-void RequestClose(int window) { headless::QueueClose(window); }
-
-std::string ChooseFolder(const std::string& title, const std::string& startFolder) {
-  State& s = S();
+std::string ChooseFolder(const std::string& title, const std::string& startFolder, Handle) {
+  Scripted& s = S();
   s.chooserTitle = title;
   s.chooserStart = startFolder;
   ++s.chooserCalls;
@@ -289,13 +126,16 @@ bool SetClipboardText(const std::string& text) {
 
 std::string ClipboardText() { return S().clipboard; }
 
-}  // namespace ui
+}  // namespace ui::toolkit
 
 namespace ui::headless {
 
-void Reset() { S() = State{}; }
+void Reset() {
+  internal::CloseEverything();
+  S() = Scripted{};
+}
 
-void QueueEvent(const Event& event) { S().script.push_back(event); }
+void QueueEvent(const Event& event) { S().user.push_back(event); }
 
 void QueueActivation(int control) {
   QueueEvent(Event{EventKind::ControlActivated, control, -1});
@@ -303,9 +143,9 @@ void QueueActivation(int control) {
 
 void QueueClose(int window) { QueueEvent(Event{EventKind::WindowClosed, -1, window}); }
 
-void QueuePendingEvent(const Event& event) { S().pending.push_back(event); }
+void QueuePendingEvent(const Event& event) { internal::Queue(event); }
 
-int QueuedEventCount() { return static_cast<int>(S().script.size() + S().pending.size()); }
+int QueuedEventCount() { return static_cast<int>(S().user.size() + internal::QueuedEventCount()); }
 
 void SetChooserAnswer(const std::string& path) { S().chooserAnswer = path; }
 std::string LastChooserTitle() { return S().chooserTitle; }
@@ -318,9 +158,6 @@ void SetClipboardAvailable(bool available) { S().clipboardAvailable = available;
 
 void SetWaitHook(std::function<void()> hook) { S().waitHook = std::move(hook); }
 
-int WindowOwner(int window) {
-  auto it = S().windows.find(window);
-  return it == S().windows.end() ? -1 : it->second.owner;
-}
+int WindowOwner(int window) { return internal::WindowOwner(window); }
 
 }  // namespace ui::headless

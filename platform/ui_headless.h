@@ -1,10 +1,13 @@
-// Scripting functions of the headless UI backend, for tests only.
+// The headless toolkit of the UI layer, for the tests and the batch program:
+// windows and controls live in memory, and what a user would do comes from a
+// script.
 //
 // Scripted events are what the user does while the program waits without a
-// time limit: ui::WaitEvent() takes them in order, and gives WindowClosed for
-// window 0 once the script is used up, so a scripted run always ends.
-// ui::WaitEvent(ms) takes only events queued with QueuePendingEvent (what
-// arrived while an entry was processed), and otherwise returns None.
+// time limit: while a window is open ui::WaitEvent() takes them in order, and
+// gives WindowClosed for window 0 once the script is used up, so a scripted
+// run always ends. Events queued with QueuePendingEvent (what arrived while an
+// entry was processed) are there at once, as RequestClose's are: the next
+// ui::WaitEvent, with or without a time limit, takes them first.
 #pragma once
 
 #include <functional>

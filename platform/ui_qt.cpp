@@ -1,13 +1,10 @@
-// The Qt 6 Widgets backend of the UI layer, the one the program links.
-//
-// Numbers map to widgets held by QPointer (an owned window goes with its
-// owner). Qt's handlers never act on the program: they only put an Event on
-// our queue, which WaitEvent hands out while the program's own loop runs.
-// Texts cross as Windows-1252 bytes and are shown through Unicode.
+// The Qt 6 Widgets toolkit of the UI layer, the one the program links on
+// Linux. Qt's handlers never act on the program: they only queue an Event,
+// which WaitEvent hands out while the program's own loop runs. Texts cross as
+// Windows-1252 bytes and are shown through Unicode.
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -17,11 +14,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -29,19 +24,14 @@
 
 #include <cmath>
 #include <cstring>
-#include <deque>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/codepage.h"
 #include "platform/raster.h"
-#include "platform/ui.h"
-#include "platform/ui_qt_testing.h"
+#include "platform/ui_toolkit.h"
 
 namespace {
-
-void Queue(const ui::Event& event);
 
 // A top-level window of the program. The close box (or the window system's
 // close command) only reports; the program decides whether to close.
@@ -53,7 +43,7 @@ class TopWindow : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override {
     event->ignore();
-    Queue(ui::Event{ui::EventKind::WindowClosed, -1, number_});
+    ui::internal::Queue(ui::Event{ui::EventKind::WindowClosed, -1, number_});
   }
 
  private:
@@ -78,7 +68,7 @@ class ImageView : public QWidget {
   }
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton) {
-      Queue(ui::Event{ui::EventKind::ControlActivated, number_, -1});
+      ui::internal::Queue(ui::Event{ui::EventKind::ControlActivated, number_, -1});
     }
     event->accept();
   }
@@ -88,29 +78,11 @@ class ImageView : public QWidget {
   QPixmap pixmap_;
 };
 
-struct WindowRecord {
-  QPointer<TopWindow> widget;
-  int owner = -1;
-};
-
-struct ControlRecord {
-  ui::ControlKind kind = ui::ControlKind::None;
-  int window = -1;
-  QPointer<QWidget> widget;
-  int shownImage = -1;
-  // An editor whose document is empty may still hold one empty line (the
-  // result of appending ""); the next line then goes after a line break.
-  bool editorHasLine = false;
-};
-
 struct QtState {
   QApplication* app = nullptr;
   bool ownsApp = false;
   int argc = 0;
   std::vector<char*> argv;
-  std::map<int, WindowRecord> windows;
-  std::map<int, ControlRecord> controls;
-  std::deque<ui::Event> queue;
 };
 
 QtState& S() {
@@ -118,134 +90,63 @@ QtState& S() {
   return state;
 }
 
-void Queue(const ui::Event& event) { S().queue.push_back(event); }
-
 QString ToQt(const std::string& bytes) {
   return QString::fromUtf8(platform::Cp1252ToUtf8(bytes));
 }
 
 std::string FromQt(const QString& text) { return platform::Utf8ToCp1252(text.toStdString()); }
 
-// CR LF, a lone CR and a lone LF all become the '\n' Qt's documents split at.
-QString ToQtLines(const std::string& bytes) {
-  std::string lf;
-  lf.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r') {
-      lf.push_back('\n');
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      lf.push_back(bytes[i]);
+QWidget* W(ui::toolkit::Handle handle) { return static_cast<QWidget*>(handle); }
+
+template <typename Widget>
+Widget* As(ui::toolkit::Handle handle) {
+  return static_cast<Widget*>(W(handle));
+}
+
+TopWindow* NewTopWindow(int window, QWidget* owner, Qt::WindowFlags flags,
+                        const std::string& title, int x, int y, int clientWidth,
+                        int clientHeight) {
+  auto* widget = new TopWindow(window, owner, flags);
+  widget->setWindowTitle(ToQt(title));
+  widget->setFixedSize(clientWidth, clientHeight);
+  // move() on a top-level places its frame, so (x, y) is the outer corner;
+  // a moved window is not centred by Qt.
+  widget->move(x, y);
+  widget->show();
+  return widget;
+}
+
+QWidget* NewControlWidget(ui::ControlKind kind, int control, QWidget* parent,
+                          const std::string& text) {
+  switch (kind) {
+    case ui::ControlKind::TextEditor: {
+      auto* editor = new QPlainTextEdit(parent);
+      editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+      editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      editor->setMaximumBlockCount(0);  // no limit
+      return editor;
     }
+    case ui::ControlKind::TextField: {
+      auto* field = new QLineEdit(parent);
+      field->setMaxLength(32767);
+      field->setText(ToQt(text));
+      return field;
+    }
+    case ui::ControlKind::Button: {
+      auto* button = new QPushButton(ToQt(text), parent);
+      button->setAutoDefault(false);
+      QObject::connect(button, &QPushButton::clicked, button, [control] {
+        ui::internal::Queue(ui::Event{ui::EventKind::ControlActivated, control, -1});
+      });
+      return button;
+    }
+    case ui::ControlKind::ImageView:
+      return new ImageView(control, parent);
+    default:
+      return nullptr;
   }
-  return ToQt(lf);
 }
-
-TopWindow* FindWindow(int window) {
-  auto it = S().windows.find(window);
-  return it == S().windows.end() ? nullptr : it->second.widget.data();
-}
-
-ControlRecord* FindControl(int control) {
-  auto it = S().controls.find(control);
-  if (it == S().controls.end()) return nullptr;
-  if (it->second.widget.isNull()) {  // went with its window
-    S().controls.erase(it);
-    return nullptr;
-  }
-  return &it->second;
-}
-
-QWidget* ControlWidgetOf(int control) {
-  ControlRecord* c = FindControl(control);
-  return c ? c->widget.data() : nullptr;
-}
-
-template <typename W>
-W* WidgetAs(int control, ui::ControlKind kind) {
-  ControlRecord* c = FindControl(control);
-  return c && c->kind == kind ? static_cast<W*>(c->widget.data()) : nullptr;
-}
-
-bool AnyWindowOpen() {
-  for (const auto& [number, record] : S().windows) {
-    if (!record.widget.isNull()) return true;
-  }
-  return false;
-}
-
-// --- control construction -------------------------------------------------------
-
-// Removes the control under `control` and returns the window widget a new one
-// goes into (nullptr when that window does not exist).
-TopWindow* PrepareControl(int control, int window) {
-  ui::RemoveControl(control);
-  return FindWindow(window);
-}
-
-void Register(int control, int window, ui::ControlKind kind, QWidget* widget, int x, int y,
-              int width, int height) {
-  widget->setGeometry(x, y, width, height);
-  widget->show();  // children added to a shown window start hidden
-  ControlRecord record;
-  record.kind = kind;
-  record.window = window;
-  record.widget = widget;
-  S().controls[control] = record;
-}
-
-QPlainTextEdit* CreateEditorWidget(QWidget* parent) {
-  auto* editor = new QPlainTextEdit(parent);
-  editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-  editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  editor->setMaximumBlockCount(0);  // no limit
-  return editor;
-}
-
-QLineEdit* CreateFieldWidget(QWidget* parent, const std::string& text) {
-  auto* field = new QLineEdit(parent);
-  field->setMaxLength(32767);
-  field->setText(ToQt(text));
-  return field;
-}
-
-QPushButton* CreateButtonWidget(int control, QWidget* parent, const std::string& label) {
-  auto* button = new QPushButton(ToQt(label), parent);
-  button->setAutoDefault(false);
-  QObject::connect(button, &QPushButton::clicked, button, [control] {
-    Queue(ui::Event{ui::EventKind::ControlActivated, control, -1});
-  });
-  return button;
-}
-
-// --- editor text -----------------------------------------------------------------
-
-std::string EditorText(const QPlainTextEdit* editor) {
-  // toRawText keeps every character as typed (toPlainText would turn the
-  // no-break space 0xA0 into a space); blocks are split by U+2029, and
-  // Shift+Enter leaves a U+2028 inside a block. Both read as CR LF.
-  QString raw = editor->document()->toRawText();
-  raw.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-  raw.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-  return FromQt(raw);
-}
-
-void AppendEditorLine(ControlRecord& record, QPlainTextEdit* editor, const std::string& line) {
-  QTextDocument* doc = editor->document();
-  QScrollBar* bar = editor->verticalScrollBar();
-  const bool atBottom = bar->value() == bar->maximum();
-  QTextCursor cursor(doc);
-  cursor.movePosition(QTextCursor::End);
-  cursor.beginEditBlock();
-  if (!doc->isEmpty() || record.editorHasLine) cursor.insertBlock();
-  cursor.insertText(ToQtLines(line));
-  cursor.endEditBlock();
-  record.editorHasLine = true;
-  if (atBottom) bar->setValue(bar->maximum());
-}
-
-// --- images ------------------------------------------------------------------------
 
 QPixmap PixmapOf(const platform::Image& image) {
   // QImage rows are padded to 4 bytes, ours are not: copy row by row.
@@ -258,38 +159,12 @@ QPixmap PixmapOf(const platform::Image& image) {
   return QPixmap::fromImage(q);
 }
 
-// One pass over what the window system has pending, then, while our queue is
-// empty and time is left, sleeps until the next event or the deadline.
-void ProcessEventsFor(int milliseconds) {
-  QElapsedTimer clock;
-  clock.start();
-  QTimer wake;
-  wake.setSingleShot(true);
-  for (;;) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (!S().queue.empty()) return;
-    const qint64 left = milliseconds - clock.elapsed();
-    if (left <= 0) return;
-    wake.start(static_cast<int>(left));
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-}
-
-ui::Event PopEvent() {
-  const ui::Event e = S().queue.front();
-  S().queue.pop_front();
-  return e;
-}
-
 }  // namespace
 
-namespace ui {
+namespace ui::toolkit {
 
-bool Init(int& argc, char** argv) {
+bool Start(int& argc, char** argv) {
   QtState& s = S();
-  s.windows.clear();
-  s.controls.clear();
-  s.queue.clear();
   if (s.app) return true;
   if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
     s.app = existing;
@@ -310,12 +185,8 @@ bool Init(int& argc, char** argv) {
   return true;
 }
 
-void Shutdown() {
+void Stop() {
   QtState& s = S();
-  for (auto& [number, record] : s.windows) delete record.widget.data();
-  s.windows.clear();
-  s.controls.clear();
-  s.queue.clear();
   if (s.ownsApp) delete s.app;
   s.app = nullptr;
   s.ownsApp = false;
@@ -330,247 +201,130 @@ int ScreenDpi() {
 
 // --- windows -------------------------------------------------------------------
 
-void OpenMainWindow(int window, const std::string& title, int x, int y, int clientWidth,
-                    int clientHeight) {
-  CloseWindow(window);
-  const Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint;
-  auto* widget = new TopWindow(window, nullptr, flags);
-  widget->setWindowTitle(ToQt(title));
-  widget->setFixedSize(clientWidth, clientHeight);
-  // move() on a top-level places its frame, so (x, y) is the outer corner;
-  // a moved window is not centred by Qt.
-  widget->move(x, y);
-  S().windows[window] = WindowRecord{widget, -1};
-  widget->show();
+Handle OpenMainWindow(int window, const std::string& title, int x, int y, int clientWidth,
+                      int clientHeight) {
+  return NewTopWindow(window, nullptr,
+                      Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint,
+                      title, x, y, clientWidth, clientHeight);
 }
 
-void OpenOwnedWindow(int window, int owner, const std::string& title, int x, int y,
-                     int clientWidth, int clientHeight) {
-  CloseWindow(window);
-  // With the owner as parent the window stays above it and goes with it.
-  auto* widget =
-      new TopWindow(window, FindWindow(owner), Qt::Window | Qt::FramelessWindowHint);
-  widget->setWindowTitle(ToQt(title));
-  widget->setFixedSize(clientWidth, clientHeight);
-  widget->move(x, y);  // without a frame the client area starts at (x, y)
-  S().windows[window] = WindowRecord{widget, owner};
-  widget->show();
+Handle OpenOwnedWindow(int window, Handle owner, const std::string& title, int x, int y,
+                       int clientWidth, int clientHeight) {
+  // With the owner as parent the window stays above it; without a frame the
+  // client area starts at (x, y).
+  return NewTopWindow(window, W(owner), Qt::Window | Qt::FramelessWindowHint, title, x, y,
+                      clientWidth, clientHeight);
 }
 
-void CloseWindow(int window) {
-  QtState& s = S();
-  auto it = s.windows.find(window);
-  if (it == s.windows.end()) return;
-  // Windows it owns are its children and would go with it; close them
-  // properly first so that their numbers and controls are forgotten too.
-  std::vector<int> owned;
-  for (const auto& [number, record] : s.windows) {
-    if (record.owner == window && number != window) owned.push_back(number);
-  }
-  for (int number : owned) CloseWindow(number);
-
-  for (auto c = s.controls.begin(); c != s.controls.end();) {
-    if (c->second.window == window) {
-      c = s.controls.erase(c);  // the widgets go with the window below
-    } else {
-      ++c;
-    }
-  }
-  it = s.windows.find(window);
-  if (it == s.windows.end()) return;
-  TopWindow* widget = it->second.widget.data();
-  s.windows.erase(it);
-  if (widget) {
-    widget->hide();
-    delete widget;
-  }
+void DestroyWindow(Handle window) {
+  W(window)->hide();
+  delete W(window);
 }
 
-bool WindowExists(int window) { return FindWindow(window) != nullptr; }
-
-std::string WindowTitle(int window) {
-  const TopWindow* widget = FindWindow(window);
-  return widget ? FromQt(widget->windowTitle()) : std::string();
-}
-
-Rect WindowClientRect(int window) {
-  const TopWindow* widget = FindWindow(window);
-  if (!widget) return {};
-  const QRect r = widget->geometry();  // a top-level's geometry is its client area
+Rect ClientRect(Handle window) {
+  const QRect r = W(window)->geometry();  // a top-level's geometry is its client area
   return {r.x(), r.y(), r.width(), r.height()};
 }
 
 // --- controls ------------------------------------------------------------------
 
-void CreateTextEditor(int control, int window, int x, int y, int width, int height) {
-  TopWindow* parent = PrepareControl(control, window);
-  if (!parent) return;
-  Register(control, window, ControlKind::TextEditor, CreateEditorWidget(parent), x, y, width,
-           height);
-}
-
-void CreateTextField(int control, int window, int x, int y, int width, int height,
+Handle CreateControl(ControlKind kind, int control, Handle window, const Rect& rect,
                      const std::string& text) {
-  TopWindow* parent = PrepareControl(control, window);
-  if (!parent) return;
-  Register(control, window, ControlKind::TextField, CreateFieldWidget(parent, text), x, y, width,
-           height);
+  QWidget* widget = NewControlWidget(kind, control, W(window), text);
+  if (!widget) return nullptr;
+  widget->setGeometry(rect.x, rect.y, rect.width, rect.height);
+  widget->show();  // children added to a shown window start hidden
+  return widget;
 }
 
-void CreateButton(int control, int window, int x, int y, int width, int height,
-                  const std::string& label) {
-  TopWindow* parent = PrepareControl(control, window);
-  if (!parent) return;
-  Register(control, window, ControlKind::Button, CreateButtonWidget(control, parent, label), x, y,
-           width, height);
+void DestroyControl(Handle control) { delete W(control); }
+
+void MoveControl(Handle control, const Rect& rect) {
+  W(control)->setGeometry(rect.x, rect.y, rect.width, rect.height);
 }
 
-void CreateImageView(int control, int window, int x, int y, int width, int height) {
-  TopWindow* parent = PrepareControl(control, window);
-  if (!parent) return;
-  Register(control, window, ControlKind::ImageView, new ImageView(control, parent), x, y, width,
-           height);
-}
-
-void RemoveControl(int control) {
-  auto it = S().controls.find(control);
-  if (it == S().controls.end()) return;
-  QWidget* widget = it->second.widget.data();
-  S().controls.erase(it);
-  delete widget;
-}
-
-void MoveControl(int control, int x, int y, int width, int height) {
-  if (QWidget* w = ControlWidgetOf(control)) w->setGeometry(x, y, width, height);
-}
-
-bool ControlExists(int control) { return FindControl(control) != nullptr; }
-
-ControlKind KindOf(int control) {
-  const ControlRecord* c = FindControl(control);
-  return c ? c->kind : ControlKind::None;
-}
-
-Rect ControlRect(int control) {
-  const QWidget* w = ControlWidgetOf(control);
-  if (!w) return {};
-  const QRect r = w->geometry();
-  return {r.x(), r.y(), r.width(), r.height()};
-}
-
-int ControlWindow(int control) {
-  const ControlRecord* c = FindControl(control);
-  return c ? c->window : -1;
-}
-
-void SetText(int control, const std::string& text) {
-  ControlRecord* c = FindControl(control);
-  if (!c) return;
-  switch (c->kind) {
+void SetText(Handle control, ControlKind kind, const std::string& text) {
+  switch (kind) {
     case ControlKind::TextEditor:
-      static_cast<QPlainTextEdit*>(c->widget.data())->setPlainText(ToQtLines(text));
-      c->editorHasLine = !text.empty();
+      // A document splits its blocks at CR LF.
+      As<QPlainTextEdit>(control)->setPlainText(ToQt(text));
       break;
     case ControlKind::TextField:
-      static_cast<QLineEdit*>(c->widget.data())->setText(ToQt(text));
+      As<QLineEdit>(control)->setText(ToQt(text));
       break;
     case ControlKind::Button:
-      static_cast<QPushButton*>(c->widget.data())->setText(ToQt(text));
+      As<QPushButton>(control)->setText(ToQt(text));
       break;
     default:
       break;
   }
 }
 
-std::string Text(int control) {
-  ControlRecord* c = FindControl(control);
-  if (!c) return {};
-  switch (c->kind) {
-    case ControlKind::TextEditor:
-      return EditorText(static_cast<QPlainTextEdit*>(c->widget.data()));
+std::string Text(Handle control, ControlKind kind) {
+  switch (kind) {
+    case ControlKind::TextEditor: {
+      // toRawText keeps every character as typed (toPlainText would turn the
+      // no-break space 0xA0 into a space); blocks are split by U+2029, and
+      // Shift+Enter leaves a U+2028 inside a block: both are line breaks.
+      QString raw = As<QPlainTextEdit>(control)->document()->toRawText();
+      raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+      raw.replace(QChar::LineSeparator, QLatin1Char('\n'));
+      return FromQt(raw);
+    }
     case ControlKind::TextField:
-      return FromQt(static_cast<QLineEdit*>(c->widget.data())->text());
+      return FromQt(As<QLineEdit>(control)->text());
     case ControlKind::Button:
-      return FromQt(static_cast<QPushButton*>(c->widget.data())->text());
+      return FromQt(As<QPushButton>(control)->text());
     default:
       return {};
   }
 }
 
-void AppendLine(int control, const std::string& line) {
-  ControlRecord* c = FindControl(control);
-  if (!c) return;
-  if (c->kind == ControlKind::TextEditor) {
-    AppendEditorLine(*c, static_cast<QPlainTextEdit*>(c->widget.data()), line);
-  } else if (c->kind == ControlKind::TextField || c->kind == ControlKind::Button) {
-    SetText(control, Text(control) + line);  // one line only: the text grows
-  }
+bool EditorIsEmpty(Handle editor) { return As<QPlainTextEdit>(editor)->document()->isEmpty(); }
+
+void AppendEditorText(Handle editor, const std::string& text) {
+  auto* edit = As<QPlainTextEdit>(editor);
+  QScrollBar* bar = edit->verticalScrollBar();
+  const bool atBottom = bar->value() == bar->maximum();
+  QTextCursor cursor(edit->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(ToQt(text));  // a new block at each CR LF
+  if (atBottom) bar->setValue(bar->maximum());
 }
 
-void ClearText(int control) {
-  ControlRecord* c = FindControl(control);
-  if (!c) return;
-  if (c->kind == ControlKind::TextEditor) {
-    static_cast<QPlainTextEdit*>(c->widget.data())->clear();
-    c->editorHasLine = false;
-  } else {
-    SetText(control, std::string());
-  }
-}
+void SetEnabled(Handle control, bool enabled) { W(control)->setEnabled(enabled); }
 
-void SetEnabled(int control, bool enabled) {
-  if (QWidget* w = ControlWidgetOf(control)) w->setEnabled(enabled);
-}
-
-bool IsEnabled(int control) {
-  const QWidget* w = ControlWidgetOf(control);
-  return w && w->isEnabled();
-}
-
-void ShowImage(int control, int image) {
-  auto* view = WidgetAs<ImageView>(control, ControlKind::ImageView);
-  const platform::Image* picture = platform::FindImage(image);
-  if (!view || !picture) return;
-  view->SetPixmap(PixmapOf(*picture));
-  view->resize(picture->width, picture->height);
-  FindControl(control)->shownImage = image;
-}
-
-int ShownImage(int control) {
-  const ControlRecord* c = FindControl(control);
-  return c ? c->shownImage : -1;
+void ShowPicture(Handle view, const platform::Image& image) {
+  As<ImageView>(view)->SetPixmap(PixmapOf(image));
+  W(view)->resize(image.width, image.height);
 }
 
 // --- events --------------------------------------------------------------------
 
-Event WaitEvent() {
-  for (;;) {
-    if (!S().queue.empty()) return PopEvent();
-    // Nothing could ever arrive: report the end a closed window would.
-    if (!S().app || !AnyWindowOpen()) return Event{EventKind::WindowClosed, -1, 0};
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+bool Pump(int milliseconds) {
+  if (!S().app) return false;
+  if (milliseconds == 0) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return true;
   }
-}
-
-Event WaitEvent(int milliseconds) {
-  if (S().queue.empty() && S().app) ProcessEventsFor(milliseconds);
-  if (S().queue.empty()) return Event{};
-  return PopEvent();
-}
-
-void RequestClose(int window) {
-  if (WindowExists(window)) Queue(Event{EventKind::WindowClosed, -1, window});
+  // The timer wakes the wait at its end when the window system stays quiet.
+  QTimer wake;
+  wake.setSingleShot(true);
+  if (milliseconds > 0) wake.start(milliseconds);
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  return true;
 }
 
 // --- folder chooser and clipboard ---------------------------------------------
 
-std::string ChooseFolder(const std::string& title, const std::string& startFolder) {
+std::string ChooseFolder(const std::string& title, const std::string& startFolder,
+                         Handle owner) {
   if (!S().app) return {};
   // Qt's own dialog (not the platform's): its directory line has the focus
   // when it opens, so the user can type a path and press Enter. Folders are
   // names, not texts: they go in and come out as the file system's bytes.
-  QFileDialog dialog(FindWindow(0), ToQt(title),
+  QFileDialog dialog(W(owner), ToQt(title),
                      QFile::decodeName(QByteArray::fromStdString(startFolder)));
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
@@ -595,11 +349,4 @@ std::string ClipboardText() {
   return clipboard ? FromQt(clipboard->text()) : std::string();
 }
 
-}  // namespace ui
-
-namespace ui::qt_testing {
-
-QWidget* WindowWidget(int window) { return FindWindow(window); }
-QWidget* ControlWidget(int control) { return ControlWidgetOf(control); }
-
-}  // namespace ui::qt_testing
+}  // namespace ui::toolkit

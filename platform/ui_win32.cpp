@@ -1,74 +1,44 @@
-// The Win32 backend of the UI layer, the one the Windows program links.
+// The Win32 toolkit of the UI layer, the one the Windows program links.
 //
-// Numbers map to window handles. The window procedures never act on the
-// program: they only put an Event on our queue, which WaitEvent hands out
-// while the program's own loop runs. Every call goes through the wide API;
-// texts cross ui.h as Windows-1252 bytes and are shown as the UTF-16 of
-// those characters, paths cross as the program's UTF-8 names.
-#ifndef UNICODE
-#define UNICODE
-#endif
-#ifndef _UNICODE
-#define _UNICODE
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
+// A control's number is its child-window ID, and a top window keeps its
+// number in GWLP_USERDATA: the window procedures read the number off the
+// message and only queue an Event, which WaitEvent hands out while the
+// program's own loop runs. Control numbers therefore lie in 0..65535.
+// Every call goes through the wide API (CMake defines UNICODE); texts cross
+// ui.h as Windows-1252 bytes and are shown as the UTF-16 of those characters,
+// paths cross as the program's UTF-8 names.
 #include <windows.h>
 #include <objbase.h>
 #include <shobjidl.h>
+#include <wrl/client.h>
 
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/codepage.h"
 #include "platform/raster.h"
-#include "platform/ui.h"
-#include "platform/ui_win32_testing.h"
+#include "platform/ui_toolkit.h"
 
 namespace {
+
+using Microsoft::WRL::ComPtr;
 
 constexpr wchar_t kTopWindowClass[] = L"ThcTopWindow";
 constexpr wchar_t kImageViewClass[] = L"ThcImageView";
 constexpr wchar_t kClipboardOwnerClass[] = L"ThcClipboardOwner";
 
-struct WindowRecord {
-  HWND hwnd = nullptr;
-  int owner = -1;
-};
-
-struct ControlRecord {
-  ui::ControlKind kind = ui::ControlKind::None;
-  int window = -1;
-  HWND hwnd = nullptr;
-  int shownImage = -1;
-  // An editor whose text is empty may still hold one empty line (the
-  // result of appending ""); the next line then goes after a line break.
-  bool editorHasLine = false;
-  // The copy an image view paints, in the rows a DIB takes: blue, green,
-  // red, each row padded to 4 bytes, the top row first.
-  int pictureWidth = 0;
-  int pictureHeight = 0;
-  std::vector<std::uint8_t> pictureBgr;
-};
-
 struct Win32State {
   bool ready = false;
   bool comStarted = false;
   HINSTANCE instance = nullptr;
+  ATOM topWindowClass = 0;
   HFONT font = nullptr;
   bool ownsFont = false;
   HWND clipboardOwner = nullptr;
-  std::map<int, WindowRecord> windows;
-  std::map<int, ControlRecord> controls;
-  std::deque<ui::Event> queue;
 };
 
 Win32State& S() {
@@ -76,7 +46,20 @@ Win32State& S() {
   return state;
 }
 
-void Queue(const ui::Event& event) { S().queue.push_back(event); }
+HWND H(ui::toolkit::Handle handle) { return static_cast<HWND>(handle); }
+
+// The copy an image view paints, in the rows a DIB takes: blue, green, red,
+// each row padded to 4 bytes, the top row first. The view owns it through
+// GWLP_USERDATA from WM_NCCREATE to WM_NCDESTROY.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bgr;
+};
+
+Picture* PictureOf(HWND view) {
+  return reinterpret_cast<Picture*>(GetWindowLongPtrW(view, GWLP_USERDATA));
+}
 
 // --- texts ----------------------------------------------------------------------------
 
@@ -128,22 +111,6 @@ std::string PathFromWide(const wchar_t* wide) {
   return platform::NameFromUtf16(std::u16string(w.begin(), w.end()));
 }
 
-// CR LF, a lone CR and a lone LF all become the CR LF an edit control breaks
-// lines at.
-std::string CrLfLines(const std::string& bytes) {
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 16);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' || bytes[i] == '\n') {
-      out += "\r\n";
-      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      out.push_back(bytes[i]);
-    }
-  }
-  return out;
-}
-
 std::wstring WindowTextOf(HWND hwnd) {
   const int length = GetWindowTextLengthW(hwnd);
   if (length <= 0) return {};
@@ -153,65 +120,25 @@ std::wstring WindowTextOf(HWND hwnd) {
   return text;
 }
 
-// --- lookups -------------------------------------------------------------------------
-
-HWND WindowHandle(int window) {
-  const auto it = S().windows.find(window);
-  if (it == S().windows.end()) return nullptr;
-  return IsWindow(it->second.hwnd) ? it->second.hwnd : nullptr;
-}
-
-int WindowNumberOf(HWND hwnd) {
-  for (const auto& [number, record] : S().windows) {
-    if (record.hwnd == hwnd) return number;
-  }
-  return -1;
-}
-
-ControlRecord* FindControl(int control) {
-  const auto it = S().controls.find(control);
-  if (it == S().controls.end()) return nullptr;
-  if (!IsWindow(it->second.hwnd)) {  // went with its window
-    S().controls.erase(it);
-    return nullptr;
-  }
-  return &it->second;
-}
-
-int ControlNumberOf(HWND hwnd) {
-  for (const auto& [number, record] : S().controls) {
-    if (record.hwnd == hwnd) return number;
-  }
-  return -1;
-}
-
-const ControlRecord* ControlRecordOf(HWND hwnd) {
-  const int number = ControlNumberOf(hwnd);
-  return number < 0 ? nullptr : &S().controls[number];
-}
-
-bool AnyWindowOpen() {
-  for (const auto& [number, record] : S().windows) {
-    if (IsWindow(record.hwnd)) return true;
-  }
-  return false;
-}
-
 // --- window procedures: they only queue -------------------------------------------------
 
 LRESULT CALLBACK TopWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_NCCREATE: {
+      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+      break;
+    }
     case WM_CLOSE: {
       // The close box, the system menu and Alt+F4 only report; the program
       // decides whether the window goes.
-      const int number = WindowNumberOf(hwnd);
-      if (number >= 0) Queue(ui::Event{ui::EventKind::WindowClosed, -1, number});
+      const auto number = static_cast<int>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+      ui::internal::Queue(ui::Event{ui::EventKind::WindowClosed, -1, number});
       return 0;
     }
     case WM_COMMAND:
-      if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
-        const int control = ControlNumberOf(reinterpret_cast<HWND>(lParam));
-        if (control >= 0) Queue(ui::Event{ui::EventKind::ControlActivated, control, -1});
+      if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {  // a button's click
+        ui::internal::Queue(ui::Event{ui::EventKind::ControlActivated, LOWORD(wParam), -1});
         return 0;
       }
       break;
@@ -223,23 +150,30 @@ LRESULT CALLBACK TopWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 // Paints the picture from the top-left corner at its own size.
 void PaintPicture(HWND hwnd, HDC dc) {
-  const ControlRecord* record = ControlRecordOf(hwnd);
-  if (!record || record->pictureBgr.empty()) return;
+  const Picture* picture = PictureOf(hwnd);
+  if (!picture || picture->bgr.empty()) return;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = record->pictureWidth;
-  info.bmiHeader.biHeight = -record->pictureHeight;  // top-down rows
+  info.bmiHeader.biWidth = picture->width;
+  info.bmiHeader.biHeight = -picture->height;  // top-down rows
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 24;
   info.bmiHeader.biCompression = BI_RGB;
-  SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(record->pictureWidth),
-                    static_cast<DWORD>(record->pictureHeight), 0, 0, 0,
-                    static_cast<UINT>(record->pictureHeight), record->pictureBgr.data(), &info,
+  SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(picture->width),
+                    static_cast<DWORD>(picture->height), 0, 0, 0,
+                    static_cast<UINT>(picture->height), picture->bgr.data(), &info,
                     DIB_RGB_COLORS);
 }
 
 LRESULT CALLBACK ImageViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_NCCREATE:
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Picture));
+      break;
+    case WM_NCDESTROY:
+      delete PictureOf(hwnd);
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      break;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(hwnd, &paint);
@@ -250,11 +184,9 @@ LRESULT CALLBACK ImageViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     case WM_PRINTCLIENT:
       PaintPicture(hwnd, reinterpret_cast<HDC>(wParam));
       return 0;
-    case WM_LBUTTONDOWN: {
-      const int control = ControlNumberOf(hwnd);
-      if (control >= 0) Queue(ui::Event{ui::EventKind::ControlActivated, control, -1});
+    case WM_LBUTTONDOWN:
+      ui::internal::Queue(ui::Event{ui::EventKind::ControlActivated, GetDlgCtrlID(hwnd), -1});
       return 0;
-    }
     default:
       break;
   }
@@ -278,6 +210,7 @@ HFONT MessageFont(bool& owned) {
   return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+// The top windows' class atom tells our windows from the system's dialogs.
 bool RegisterClasses(HINSTANCE instance) {
   WNDCLASSEXW top{};
   top.cbSize = sizeof(top);
@@ -299,19 +232,20 @@ bool RegisterClasses(HINSTANCE instance) {
   clip.hInstance = instance;
   clip.lpszClassName = kClipboardOwnerClass;
 
+  // A class stays registered for the process's life: a later start finds it.
   for (const WNDCLASSEXW* c : {&top, &view, &clip}) {
-    if (!RegisterClassExW(c) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+    const ATOM atom = RegisterClassExW(c);
+    if (!atom && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+    if (atom && c == &top) S().topWindowClass = atom;
   }
   return true;
 }
 
-// Everything the layer needs once per process; calls before Init get it too.
+// Everything the toolkit needs once per process; calls before Init get it
+// too. The process's DPI awareness comes from the program's manifest.
 bool EnsureReady() {
   Win32State& s = S();
   if (s.ready) return true;
-  // Pixels are pixels: the window's layout and the screenshot are laid out
-  // in device pixels, and ScreenDpi reports the real density.
-  SetProcessDPIAware();
   s.instance = GetModuleHandleW(nullptr);
   if (!RegisterClasses(s.instance)) return false;
   // The folder chooser is a COM object on this thread.
@@ -325,88 +259,32 @@ bool EnsureReady() {
   return true;
 }
 
-// --- control construction ---------------------------------------------------------------
-
-// Removes the control under `control` and returns the window handle a new one
-// goes into (nullptr when that window does not exist).
-HWND PrepareControl(int control, int window) {
-  ui::RemoveControl(control);
-  return WindowHandle(window);
-}
-
-ControlRecord* Register(int control, int window, ui::ControlKind kind, HWND hwnd) {
+HWND NewTopWindow(int window, HWND owner, DWORD style, const std::string& title, int x, int y,
+                  int width, int height) {
+  if (!EnsureReady()) return nullptr;
+  HWND hwnd = CreateWindowExW(0, kTopWindowClass, Wide(title).c_str(), style, x, y, width,
+                              height, owner, nullptr, S().instance,
+                              reinterpret_cast<void*>(static_cast<INT_PTR>(window)));
   if (!hwnd) return nullptr;
-  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(S().font), FALSE);
-  ControlRecord record;
-  record.kind = kind;
-  record.window = window;
-  record.hwnd = hwnd;
-  S().controls[control] = record;
-  return &S().controls[control];
-}
-
-HWND CreateChild(const wchar_t* className, DWORD style, DWORD exStyle, HWND parent, int x, int y,
-                 int width, int height, const std::wstring& text = {}) {
-  return CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y,
-                         width, height, parent, nullptr, S().instance, nullptr);
-}
-
-HWND CreateEditorWindow(HWND parent, int x, int y, int width, int height) {
-  HWND editor = CreateChild(L"EDIT",
-                            WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL |
-                                ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
-                            WS_EX_CLIENTEDGE, parent, x, y, width, height);
-  if (editor) SendMessageW(editor, EM_SETLIMITTEXT, 0, 0);  // 0: as much as the system holds
-  return editor;
-}
-
-HWND CreateFieldWindow(HWND parent, int x, int y, int width, int height, const std::string& text) {
-  return CreateChild(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, parent, x, y, width,
-                     height, Wide(text));
-}
-
-HWND CreateButtonWindow(HWND parent, int x, int y, int width, int height,
-                        const std::string& label) {
-  return CreateChild(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, parent, x, y, width, height,
-                     Wide(label));
-}
-
-HWND CreateImageViewWindow(HWND parent, int x, int y, int width, int height) {
-  return CreateChild(kImageViewClass, 0, 0, parent, x, y, width, height);
-}
-
-// --- editor text --------------------------------------------------------------------------
-
-void AppendEditorLine(ControlRecord& record, const std::string& line) {
-  const bool first = GetWindowTextLengthW(record.hwnd) == 0 && !record.editorHasLine;
-  std::string bytes = first ? std::string() : std::string("\r\n");
-  bytes += CrLfLines(line);
-  const std::wstring text = Wide(bytes);
-  const int end = GetWindowTextLengthW(record.hwnd);
-  SendMessageW(record.hwnd, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
-  SendMessageW(record.hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-  record.editorHasLine = true;
-}
-
-// --- images ---------------------------------------------------------------------------------
-
-void CopyPicture(ControlRecord& record, const platform::Image& image) {
-  const std::size_t stride = (static_cast<std::size_t>(image.width) * 3 + 3) & ~std::size_t{3};
-  record.pictureWidth = image.width;
-  record.pictureHeight = image.height;
-  record.pictureBgr.assign(stride * static_cast<std::size_t>(image.height), 0);
-  for (int y = 0; y < image.height; ++y) {
-    const std::uint8_t* from = image.rgb.data() + static_cast<std::size_t>(y) * image.width * 3;
-    std::uint8_t* to = record.pictureBgr.data() + static_cast<std::size_t>(y) * stride;
-    for (int x = 0; x < image.width; ++x) {
-      to[3 * x] = from[3 * x + 2];
-      to[3 * x + 1] = from[3 * x + 1];
-      to[3 * x + 2] = from[3 * x];
-    }
-  }
+  ShowWindow(hwnd, SW_SHOW);
+  UpdateWindow(hwnd);
+  return hwnd;
 }
 
 // --- the message loop --------------------------------------------------------------------
+
+// Enter and Esc mean nothing to the program but a line break in the editor.
+// The dialog manager would make them the commands IDOK and IDCANCEL, which
+// name the controls numbered 1 and 2, and Esc in an editor it has seen a
+// close of the editor's window.
+bool IsStrayKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP && msg.message != WM_CHAR) return false;
+  if (msg.wParam == VK_ESCAPE) return true;
+  if (msg.wParam != VK_RETURN) return false;
+  wchar_t name[8] = {};
+  const bool edit = GetClassNameW(msg.hwnd, name, 8) > 0 && lstrcmpiW(name, L"Edit") == 0;
+  return !edit || (GetWindowLongPtrW(msg.hwnd, GWL_STYLE) & ES_MULTILINE) == 0;
+}
 
 // Hands every pending message to its window. Keys in one of our windows go
 // through the dialog manager first, so that Tab moves between the controls.
@@ -414,17 +292,15 @@ void DispatchPending() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) continue;  // the program decides when it ends
+    if (IsStrayKey(msg)) continue;
     HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-    if (root && WindowNumberOf(root) >= 0 && IsDialogMessageW(root, &msg)) continue;
+    if (root && GetClassLongPtrW(root, GCW_ATOM) == S().topWindowClass &&
+        IsDialogMessageW(root, &msg)) {
+      continue;
+    }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
-}
-
-ui::Event PopEvent() {
-  const ui::Event e = S().queue.front();
-  S().queue.pop_front();
-  return e;
 }
 
 bool OpenClipboardPatiently() {
@@ -455,30 +331,15 @@ bool PutOnClipboard(UINT format, const void* bytes, std::size_t size) {
 
 }  // namespace
 
-namespace ui {
+namespace ui::toolkit {
 
-bool Init(int& /*argc*/, char** /*argv*/) {
-  if (!EnsureReady()) return false;
-  for (const auto& [number, record] : S().windows) {
-    if (IsWindow(record.hwnd)) DestroyWindow(record.hwnd);
-  }
-  S().windows.clear();
-  S().controls.clear();
-  S().queue.clear();
-  return true;
-}
+bool Start(int& /*argc*/, char** /*argv*/) { return EnsureReady(); }
 
-void Shutdown() {
+void Stop() {
   Win32State& s = S();
-  std::vector<int> numbers;
-  for (const auto& [number, record] : s.windows) numbers.push_back(number);
-  for (const int number : numbers) CloseWindow(number);
   DispatchPending();
-  s.windows.clear();
-  s.controls.clear();
-  s.queue.clear();
   if (!s.ready) return;
-  if (s.clipboardOwner) DestroyWindow(s.clipboardOwner);
+  if (s.clipboardOwner) ::DestroyWindow(s.clipboardOwner);
   s.clipboardOwner = nullptr;
   if (s.ownsFont) DeleteObject(s.font);
   s.font = nullptr;
@@ -499,246 +360,144 @@ int ScreenDpi() {
 
 // --- windows -------------------------------------------------------------------
 
-void OpenMainWindow(int window, const std::string& title, int x, int y, int clientWidth,
-                    int clientHeight) {
-  CloseWindow(window);
-  if (!EnsureReady()) return;
+Handle OpenMainWindow(int window, const std::string& title, int x, int y, int clientWidth,
+                      int clientHeight) {
   // A title bar with the system menu and the close box; no sizing border,
   // no minimise or maximise box.
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
   RECT outer{0, 0, clientWidth, clientHeight};
   AdjustWindowRectEx(&outer, style, FALSE, 0);
-  HWND hwnd = CreateWindowExW(0, kTopWindowClass, Wide(title).c_str(), style, x, y,
-                              outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                              S().instance, nullptr);
-  if (!hwnd) return;
-  S().windows[window] = WindowRecord{hwnd, -1};
-  ShowWindow(hwnd, SW_SHOW);
-  UpdateWindow(hwnd);
+  return NewTopWindow(window, nullptr, style, title, x, y, outer.right - outer.left,
+                      outer.bottom - outer.top);
 }
 
-void OpenOwnedWindow(int window, int owner, const std::string& title, int x, int y,
-                     int clientWidth, int clientHeight) {
-  CloseWindow(window);
-  if (!EnsureReady()) return;
+Handle OpenOwnedWindow(int window, Handle owner, const std::string& title, int x, int y,
+                       int clientWidth, int clientHeight) {
   // Without a frame the client area is the window; the owner keeps it above
-  // itself and takes it along when it goes.
-  HWND hwnd = CreateWindowExW(0, kTopWindowClass, Wide(title).c_str(), WS_POPUP, x, y,
-                              clientWidth, clientHeight, WindowHandle(owner), nullptr,
-                              S().instance, nullptr);
-  if (!hwnd) return;
-  S().windows[window] = WindowRecord{hwnd, owner};
-  ShowWindow(hwnd, SW_SHOW);
-  UpdateWindow(hwnd);
+  // itself.
+  return NewTopWindow(window, H(owner), WS_POPUP, title, x, y, clientWidth, clientHeight);
 }
 
-void CloseWindow(int window) {
-  Win32State& s = S();
-  auto it = s.windows.find(window);
-  if (it == s.windows.end()) return;
-  // Windows it owns would go with it; close them properly first so that
-  // their numbers and controls are forgotten too.
-  std::vector<int> owned;
-  for (const auto& [number, record] : s.windows) {
-    if (record.owner == window && number != window) owned.push_back(number);
-  }
-  for (const int number : owned) CloseWindow(number);
+void DestroyWindow(Handle window) { ::DestroyWindow(H(window)); }
 
-  for (auto c = s.controls.begin(); c != s.controls.end();) {
-    if (c->second.window == window) {
-      c = s.controls.erase(c);  // the child windows go with the window below
-    } else {
-      ++c;
-    }
-  }
-  it = s.windows.find(window);
-  if (it == s.windows.end()) return;
-  HWND hwnd = it->second.hwnd;
-  s.windows.erase(it);
-  if (IsWindow(hwnd)) DestroyWindow(hwnd);
-}
-
-bool WindowExists(int window) { return WindowHandle(window) != nullptr; }
-
-std::string WindowTitle(int window) {
-  HWND hwnd = WindowHandle(window);
-  return hwnd ? Narrow(WindowTextOf(hwnd)) : std::string();
-}
-
-Rect WindowClientRect(int window) {
-  HWND hwnd = WindowHandle(window);
-  if (!hwnd) return {};
+Rect ClientRect(Handle window) {
   RECT client;
-  GetClientRect(hwnd, &client);
+  GetClientRect(H(window), &client);
   POINT corner{0, 0};
-  ClientToScreen(hwnd, &corner);
+  ClientToScreen(H(window), &corner);
   return {corner.x, corner.y, client.right - client.left, client.bottom - client.top};
 }
 
 // --- controls ------------------------------------------------------------------
 
-void CreateTextEditor(int control, int window, int x, int y, int width, int height) {
-  HWND parent = PrepareControl(control, window);
-  if (!parent) return;
-  Register(control, window, ControlKind::TextEditor,
-           CreateEditorWindow(parent, x, y, width, height));
-}
-
-void CreateTextField(int control, int window, int x, int y, int width, int height,
+Handle CreateControl(ControlKind kind, int control, Handle window, const Rect& rect,
                      const std::string& text) {
-  HWND parent = PrepareControl(control, window);
-  if (!parent) return;
-  Register(control, window, ControlKind::TextField,
-           CreateFieldWindow(parent, x, y, width, height, text));
-}
-
-void CreateButton(int control, int window, int x, int y, int width, int height,
-                  const std::string& label) {
-  HWND parent = PrepareControl(control, window);
-  if (!parent) return;
-  Register(control, window, ControlKind::Button,
-           CreateButtonWindow(parent, x, y, width, height, label));
-}
-
-void CreateImageView(int control, int window, int x, int y, int width, int height) {
-  HWND parent = PrepareControl(control, window);
-  if (!parent) return;
-  Register(control, window, ControlKind::ImageView,
-           CreateImageViewWindow(parent, x, y, width, height));
-}
-
-void RemoveControl(int control) {
-  const auto it = S().controls.find(control);
-  if (it == S().controls.end()) return;
-  HWND hwnd = it->second.hwnd;
-  S().controls.erase(it);
-  if (IsWindow(hwnd)) DestroyWindow(hwnd);
-}
-
-void MoveControl(int control, int x, int y, int width, int height) {
-  if (const ControlRecord* c = FindControl(control)) MoveWindow(c->hwnd, x, y, width, height, TRUE);
-}
-
-bool ControlExists(int control) { return FindControl(control) != nullptr; }
-
-ControlKind KindOf(int control) {
-  const ControlRecord* c = FindControl(control);
-  return c ? c->kind : ControlKind::None;
-}
-
-Rect ControlRect(int control) {
-  const ControlRecord* c = FindControl(control);
-  if (!c) return {};
-  RECT r;
-  GetWindowRect(c->hwnd, &r);
-  MapWindowPoints(HWND_DESKTOP, GetParent(c->hwnd), reinterpret_cast<POINT*>(&r), 2);
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
-
-int ControlWindow(int control) {
-  const ControlRecord* c = FindControl(control);
-  return c ? c->window : -1;
-}
-
-void SetText(int control, const std::string& text) {
-  ControlRecord* c = FindControl(control);
-  if (!c || c->kind == ControlKind::ImageView) return;
-  if (c->kind == ControlKind::TextEditor) {
-    SetWindowTextW(c->hwnd, Wide(CrLfLines(text)).c_str());
-    c->editorHasLine = !text.empty();
-  } else {
-    SetWindowTextW(c->hwnd, Wide(text).c_str());
+  const wchar_t* className = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  switch (kind) {
+    case ControlKind::TextEditor:
+      className = L"EDIT";
+      style = WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL |
+              ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL;
+      exStyle = WS_EX_CLIENTEDGE;
+      break;
+    case ControlKind::TextField:
+      className = L"EDIT";
+      style = WS_TABSTOP | ES_AUTOHSCROLL;
+      exStyle = WS_EX_CLIENTEDGE;
+      break;
+    case ControlKind::Button:
+      className = L"BUTTON";
+      style = WS_TABSTOP | BS_PUSHBUTTON;
+      break;
+    case ControlKind::ImageView:
+      className = kImageViewClass;
+      break;
+    default:
+      return nullptr;
   }
+  HWND hwnd = CreateWindowExW(exStyle, className, Wide(text).c_str(),
+                              WS_CHILD | WS_VISIBLE | style, rect.x, rect.y, rect.width,
+                              rect.height, H(window),
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(control)),
+                              S().instance, nullptr);
+  if (!hwnd) return nullptr;
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(S().font), FALSE);
+  // 0: as much as the system holds (the default stops the user at 30000).
+  if (kind == ControlKind::TextEditor) SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
+  return hwnd;
 }
 
-std::string Text(int control) {
-  ControlRecord* c = FindControl(control);
-  if (!c || c->kind == ControlKind::ImageView) return {};
-  const std::string text = Narrow(WindowTextOf(c->hwnd));
-  // Pasted text may carry lone breaks; the editor's lines still read as
-  // joined by CR LF.
-  return c->kind == ControlKind::TextEditor ? CrLfLines(text) : text;
+void DestroyControl(Handle control) { ::DestroyWindow(H(control)); }
+
+void MoveControl(Handle control, const Rect& rect) {
+  MoveWindow(H(control), rect.x, rect.y, rect.width, rect.height, TRUE);
 }
 
-void AppendLine(int control, const std::string& line) {
-  ControlRecord* c = FindControl(control);
-  if (!c) return;
-  if (c->kind == ControlKind::TextEditor) {
-    AppendEditorLine(*c, line);
-  } else if (c->kind == ControlKind::TextField || c->kind == ControlKind::Button) {
-    SetText(control, Text(control) + line);  // one line only: the text grows
+void SetText(Handle control, ControlKind, const std::string& text) {
+  SetWindowTextW(H(control), Wide(text).c_str());
+}
+
+std::string Text(Handle control, ControlKind) { return Narrow(WindowTextOf(H(control))); }
+
+bool EditorIsEmpty(Handle editor) { return GetWindowTextLengthW(H(editor)) == 0; }
+
+void AppendEditorText(Handle editor, const std::string& text) {
+  // The replaced selection at the end scrolls the caret, and so the view,
+  // to the new last line.
+  const std::wstring wide = Wide(text);
+  const int end = GetWindowTextLengthW(H(editor));
+  SendMessageW(H(editor), EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
+  SendMessageW(H(editor), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+void SetEnabled(Handle control, bool enabled) { EnableWindow(H(control), enabled ? TRUE : FALSE); }
+
+void ShowPicture(Handle view, const platform::Image& image) {
+  Picture* picture = PictureOf(H(view));
+  if (!picture) return;
+  const std::size_t stride = (static_cast<std::size_t>(image.width) * 3 + 3) & ~std::size_t{3};
+  picture->width = image.width;
+  picture->height = image.height;
+  picture->bgr.assign(stride * static_cast<std::size_t>(image.height), 0);
+  for (int y = 0; y < image.height; ++y) {
+    const std::uint8_t* from = image.rgb.data() + static_cast<std::size_t>(y) * image.width * 3;
+    std::uint8_t* to = picture->bgr.data() + static_cast<std::size_t>(y) * stride;
+    for (int x = 0; x < image.width; ++x) {
+      to[3 * x] = from[3 * x + 2];
+      to[3 * x + 1] = from[3 * x + 1];
+      to[3 * x + 2] = from[3 * x];
+    }
   }
-}
-
-void ClearText(int control) {
-  ControlRecord* c = FindControl(control);
-  if (!c || c->kind == ControlKind::ImageView) return;
-  SetWindowTextW(c->hwnd, L"");
-  c->editorHasLine = false;
-}
-
-void SetEnabled(int control, bool enabled) {
-  if (const ControlRecord* c = FindControl(control)) EnableWindow(c->hwnd, enabled ? TRUE : FALSE);
-}
-
-bool IsEnabled(int control) {
-  const ControlRecord* c = FindControl(control);
-  return c && IsWindowEnabled(c->hwnd);
-}
-
-void ShowImage(int control, int image) {
-  ControlRecord* c = FindControl(control);
-  const platform::Image* picture = platform::FindImage(image);
-  if (!c || c->kind != ControlKind::ImageView || !picture) return;
-  CopyPicture(*c, *picture);
-  c->shownImage = image;
-  SetWindowPos(c->hwnd, nullptr, 0, 0, picture->width, picture->height,
+  SetWindowPos(H(view), nullptr, 0, 0, image.width, image.height,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  InvalidateRect(c->hwnd, nullptr, FALSE);
-}
-
-int ShownImage(int control) {
-  const ControlRecord* c = FindControl(control);
-  return c ? c->shownImage : -1;
+  InvalidateRect(H(view), nullptr, FALSE);
 }
 
 // --- events --------------------------------------------------------------------
 
-Event WaitEvent() {
-  for (;;) {
-    DispatchPending();
-    if (!S().queue.empty()) return PopEvent();
-    // Nothing could ever arrive: report the end a closed window would.
-    if (!AnyWindowOpen()) return Event{EventKind::WindowClosed, -1, 0};
-    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+bool Pump(int milliseconds) {
+  if (milliseconds != 0) {
+    MsgWaitForMultipleObjectsEx(0, nullptr,
+                                milliseconds == kForever ? INFINITE
+                                                         : static_cast<DWORD>(milliseconds),
+                                QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
-}
-
-Event WaitEvent(int milliseconds) {
-  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(milliseconds > 0 ? milliseconds : 0);
-  for (;;) {
-    DispatchPending();
-    if (!S().queue.empty()) return PopEvent();
-    const ULONGLONG now = GetTickCount64();
-    if (now >= deadline) return Event{};
-    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now), QS_ALLINPUT,
-                                MWMO_INPUTAVAILABLE);
-  }
-}
-
-void RequestClose(int window) {
-  if (WindowExists(window)) Queue(Event{EventKind::WindowClosed, -1, window});
+  DispatchPending();
+  return true;
 }
 
 // --- folder chooser and clipboard ---------------------------------------------
 
-std::string ChooseFolder(const std::string& title, const std::string& startFolder) {
+std::string ChooseFolder(const std::string& title, const std::string& startFolder,
+                         Handle owner) {
   if (!EnsureReady() || !S().comStarted) return {};
   // The system's common item dialog picking folders: the user can browse, or
   // type a path into its name box and press Enter.
-  IFileOpenDialog* dialog = nullptr;
+  ComPtr<IFileOpenDialog> dialog;
   if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_PPV_ARGS(&dialog)))) {
+                              IID_PPV_ARGS(dialog.GetAddressOf())))) {
     return {};
   }
   FILEOPENDIALOGOPTIONS options = 0;
@@ -746,26 +505,20 @@ std::string ChooseFolder(const std::string& title, const std::string& startFolde
   dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
   dialog->SetTitle(Wide(title).c_str());
   if (!startFolder.empty()) {
-    IShellItem* start = nullptr;
+    ComPtr<IShellItem> start;
     if (SUCCEEDED(SHCreateItemFromParsingName(PathWide(startFolder).c_str(), nullptr,
-                                              IID_PPV_ARGS(&start)))) {
-      dialog->SetFolder(start);
-      start->Release();
+                                              IID_PPV_ARGS(start.GetAddressOf())))) {
+      dialog->SetFolder(start.Get());
     }
   }
-  std::string chosen;
-  if (SUCCEEDED(dialog->Show(WindowHandle(0)))) {
-    IShellItem* result = nullptr;
-    if (SUCCEEDED(dialog->GetResult(&result))) {
-      PWSTR path = nullptr;
-      if (SUCCEEDED(result->GetDisplayName(SIGDN_FILESYSPATH, &path)) && path) {
-        chosen = PathFromWide(path);
-        CoTaskMemFree(path);
-      }
-      result->Release();
-    }
+  ComPtr<IShellItem> result;
+  if (FAILED(dialog->Show(H(owner))) || FAILED(dialog->GetResult(result.GetAddressOf()))) {
+    return {};
   }
-  dialog->Release();
+  PWSTR path = nullptr;
+  if (FAILED(result->GetDisplayName(SIGDN_FILESYSPATH, &path)) || !path) return {};
+  std::string chosen = PathFromWide(path);
+  CoTaskMemFree(path);
   return chosen;
 }
 
@@ -796,157 +549,4 @@ std::string ClipboardText() {
   return text;
 }
 
-}  // namespace ui
-
-namespace ui::win32_testing {
-
-WindowLook LookOf(int window) {
-  WindowLook look;
-  HWND hwnd = WindowHandle(window);
-  if (!hwnd) return look;
-  const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
-  look.visible = IsWindowVisible(hwnd) != 0;
-  look.titleBar = (style & WS_CAPTION) == WS_CAPTION;
-  look.systemMenu = (style & WS_SYSMENU) != 0;
-  look.minimizeBox = (style & WS_MINIMIZEBOX) != 0;
-  look.maximizeBox = (style & WS_MAXIMIZEBOX) != 0;
-  look.sizingBorder = (style & WS_THICKFRAME) != 0;
-  look.popup = (style & WS_POPUP) != 0;
-  look.owner = WindowNumberOf(GetWindow(hwnd, GW_OWNER));
-  RECT r;
-  GetWindowRect(hwnd, &r);
-  look.outer = {r.left, r.top, r.right - r.left, r.bottom - r.top};
-  return look;
-}
-
-EditLook EditLookOf(int control) {
-  EditLook look;
-  const ControlRecord* c = FindControl(control);
-  if (!c) return look;
-  const auto style = static_cast<DWORD>(GetWindowLongPtrW(c->hwnd, GWL_STYLE));
-  look.multiLine = (style & ES_MULTILINE) != 0;
-  // A multi-line edit control wraps unless it scrolls sideways.
-  look.wraps = look.multiLine && (style & (ES_AUTOHSCROLL | WS_HSCROLL)) == 0;
-  look.horizontalScrollBar = (style & WS_HSCROLL) != 0;
-  look.verticalScrollBar = (style & WS_VSCROLL) != 0;
-  look.textLimit = static_cast<std::uint64_t>(SendMessageW(c->hwnd, EM_GETLIMITTEXT, 0, 0));
-  return look;
-}
-
-std::string ControlFontName(int control) {
-  const ControlRecord* c = FindControl(control);
-  if (!c) return {};
-  auto* font = reinterpret_cast<HFONT>(SendMessageW(c->hwnd, WM_GETFONT, 0, 0));
-  LOGFONTW logFont{};
-  if (!font || !GetObjectW(font, sizeof(logFont), &logFont)) return {};
-  return Narrow(logFont.lfFaceName);
-}
-
-platform::Colour PaintedPixel(int control, int x, int y) {
-  const ControlRecord* c = FindControl(control);
-  if (!c) return 0;
-  RECT client;
-  GetClientRect(c->hwnd, &client);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  SendMessageW(c->hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-  const COLORREF pixel = GetPixel(memory, x, y);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return platform::Rgb(GetRValue(pixel), GetGValue(pixel), GetBValue(pixel));
-}
-
-void PostClick(int control) {
-  const ControlRecord* c = FindControl(control);
-  if (!c) return;
-  if (c->kind == ControlKind::Button) {
-    PostMessageW(c->hwnd, BM_CLICK, 0, 0);
-  } else {
-    PostMessageW(c->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
-    PostMessageW(c->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
-  }
-}
-
-void PostCloseBox(int window) {
-  if (HWND hwnd = WindowHandle(window)) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-}
-
-void TypeUtf16(int control, const std::u16string& text) {
-  const ControlRecord* c = FindControl(control);
-  if (!c) return;
-  const std::wstring wide(text.begin(), text.end());
-  SendMessageW(c->hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
-}
-
-namespace {
-
-// The chooser runs its own message loop until answered; a thread timer is
-// served by that loop, so the watch needs no thread of its own.
-struct CloseWatch {
-  std::wstring title;
-  HWND owner = nullptr;
-  UINT_PTR timer = 0;
-  int ticks = 0;
-  bool found = false;
-};
-
-CloseWatch& Watch() {
-  static CloseWatch watch;
-  return watch;
-}
-
-void StopWatch() {
-  CloseWatch& w = Watch();
-  if (w.timer != 0) KillTimer(nullptr, w.timer);
-  w.timer = 0;
-}
-
-bool OwnVisibleWindow(HWND hwnd) {
-  DWORD process = 0;
-  if (hwnd) GetWindowThreadProcessId(hwnd, &process);
-  return hwnd && process == GetCurrentProcessId() && IsWindowVisible(hwnd);
-}
-
-void CALLBACK CloseWatchTick(HWND, UINT, UINT_PTR, DWORD) {
-  CloseWatch& w = Watch();
-  HWND hwnd = FindWindowW(nullptr, w.title.c_str());
-  if (OwnVisibleWindow(hwnd)) {
-    w.found = true;
-    PostMessageW(hwnd, WM_CLOSE, 0, 0);
-    StopWatch();
-    return;
-  }
-  if (++w.ticks < 1000) return;
-  // Not found under that title within ten seconds: whatever window the main
-  // window owns is closed all the same, so that a failing test does not hang.
-  EnumWindows(
-      [](HWND window, LPARAM ownerParam) -> BOOL {
-        if (OwnVisibleWindow(window) &&
-            GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(ownerParam)) {
-          PostMessageW(window, WM_CLOSE, 0, 0);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(w.owner));
-  StopWatch();
-}
-
-}  // namespace
-
-void CloseWindowWhenShown(const std::string& title) {
-  StopWatch();
-  CloseWatch& w = Watch();
-  w = CloseWatch{Wide(title), WindowHandle(0)};
-  w.timer = SetTimer(nullptr, 0, 10, CloseWatchTick);
-}
-
-bool ClosedWindowWasShown() {
-  StopWatch();
-  return Watch().found;
-}
-
-}  // namespace ui::win32_testing
+}  // namespace ui::toolkit

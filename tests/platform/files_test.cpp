@@ -17,7 +17,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #ifdef _WIN32
-#include "platform/files_win32_testing.h"
+#include "platform/files_win32.h"
 #endif
 #include "testfiles/held_open.h"
 #include "testfiles/temp_dir.h"
@@ -625,7 +625,7 @@ TEST(FileServices, HandLongPathsToTheSystemInTheExtendedForm) {
       {u"C:\\" + longName + u"\\", u"\\\\?\\C:\\" + longName + u"\\"},
   };
   for (const Case& c : cases) {
-    const std::u16string got = platform::win32_testing::PathForApi(c.path);
+    const std::u16string got = platform::win32::PathForApi(c.path);
     EXPECT_TRUE(got == c.forApi) << platform::NameFromUtf16(c.path) << " became "
                                  << platform::NameFromUtf16(got);
   }

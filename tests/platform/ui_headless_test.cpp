@@ -43,19 +43,30 @@ TEST_F(HeadlessUiTest, ScriptedEventsComeInOrderThenTheWindowCloses) {
   e = ui::WaitEvent();
   EXPECT_EQ(e.kind, ui::EventKind::ControlActivated);
   EXPECT_EQ(e.control, 11);
-  ui::RequestClose(0);  // goes behind what is scripted
-  e = ui::WaitEvent();
-  EXPECT_EQ(e.kind, ui::EventKind::WindowClosed);
-  EXPECT_EQ(e.window, 1);
+  ui::RequestClose(0);  // queued at once, as a window system's close is
   e = ui::WaitEvent();
   EXPECT_EQ(e.kind, ui::EventKind::WindowClosed);
   EXPECT_EQ(e.window, 0);
+  e = ui::WaitEvent();
+  EXPECT_EQ(e.kind, ui::EventKind::WindowClosed);
+  EXPECT_EQ(e.window, 1);
 
   // An empty script ends a run by closing the main window.
   e = ui::WaitEvent();
   EXPECT_EQ(e.kind, ui::EventKind::WindowClosed);
   EXPECT_EQ(e.window, 0);
   EXPECT_EQ(ui::headless::QueuedEventCount(), 0);
+}
+
+// The user acts on open windows only: with none open a wait without limit
+// ends at once, and the script stays for the next window.
+TEST_F(HeadlessUiTest, WithoutAWindowTheScriptWaits) {
+  ui::CloseWindow(0);
+  ui::headless::QueueActivation(11);
+  const ui::Event e = ui::WaitEvent();
+  EXPECT_EQ(e.kind, ui::EventKind::WindowClosed);
+  EXPECT_EQ(e.window, 0);
+  EXPECT_EQ(ui::headless::QueuedEventCount(), 1);
 }
 
 TEST_F(HeadlessUiTest, ChooserGivesTheScriptedAnswerAndRecordsTheCall) {

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -17,10 +18,19 @@
 #include "platform/files.h"
 #include "platform/raster.h"
 #include "platform/ui.h"
-#include "platform/ui_qt_testing.h"
+#include "platform/ui_native.h"
 #include "testfiles/temp_dir.h"
 
 namespace {
+
+QWidget* WindowWidget(int window) { return static_cast<QWidget*>(ui::NativeWindow(window)); }
+QWidget* ControlWidget(int control) { return static_cast<QWidget*>(ui::NativeControl(control)); }
+
+// Where the widget is, in its window's client area.
+ui::Rect WidgetRect(int control) {
+  const QRect r = ControlWidget(control)->geometry();
+  return {r.x(), r.y(), r.width(), r.height()};
+}
 
 class QtEnvironment : public ::testing::Environment {
  public:
@@ -59,7 +69,7 @@ TEST_F(QtUiTest, MainWindowHasAFixedClientSizeAndTheGivenTitle) {
   EXPECT_EQ(r.width, 640);
   EXPECT_EQ(r.height, 480);
 
-  QWidget* w = ui::qt_testing::WindowWidget(0);
+  QWidget* w = WindowWidget(0);
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(w->minimumSize(), QSize(640, 480));
@@ -74,10 +84,10 @@ TEST_F(QtUiTest, MainWindowHasAFixedClientSizeAndTheGivenTitle) {
 TEST_F(QtUiTest, OwnedWindowIsBorderlessAndKeepsItsTitle) {
   ui::OpenOwnedWindow(1, 0, "Screen 1024 x 768", 1, 1, 200, 100);
   ui::CreateImageView(100, 1, 0, 0, 200, 100);
-  QWidget* w = ui::qt_testing::WindowWidget(1);
+  QWidget* w = WindowWidget(1);
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
-  EXPECT_EQ(w->parentWidget(), ui::qt_testing::WindowWidget(0));
+  EXPECT_EQ(w->parentWidget(), WindowWidget(0));
   EXPECT_EQ(ui::WindowTitle(1), "Screen 1024 x 768");
   EXPECT_EQ(ui::WindowClientRect(1), (ui::Rect{1, 1, 200, 100}));
 
@@ -93,28 +103,28 @@ TEST_F(QtUiTest, ControlsSitAtClientCoordinatesAndMove) {
   ui::CreateTextField(20, 0, 10, 450, 60, 20, "6000");
   ui::CreateButton(11, 0, 100, 450, 80, 25, "Load");
   ui::CreateImageView(0, 0, 5, 7, 480, 360);
-  EXPECT_EQ(ui::ControlRect(5), (ui::Rect{500, 10, 480, 300}));
-  EXPECT_EQ(ui::ControlRect(20), (ui::Rect{10, 450, 60, 20}));
-  EXPECT_EQ(ui::ControlRect(11), (ui::Rect{100, 450, 80, 25}));
-  EXPECT_EQ(ui::ControlRect(0), (ui::Rect{5, 7, 480, 360}));
+  EXPECT_EQ(WidgetRect(5), (ui::Rect{500, 10, 480, 300}));
+  EXPECT_EQ(WidgetRect(20), (ui::Rect{10, 450, 60, 20}));
+  EXPECT_EQ(WidgetRect(11), (ui::Rect{100, 450, 80, 25}));
+  EXPECT_EQ(WidgetRect(0), (ui::Rect{5, 7, 480, 360}));
   EXPECT_EQ(ui::KindOf(5), ui::ControlKind::TextEditor);
   EXPECT_EQ(ui::KindOf(0), ui::ControlKind::ImageView);
   EXPECT_EQ(ui::ControlWindow(11), 0);
-  EXPECT_TRUE(ui::qt_testing::ControlWidget(11)->isVisible());
+  EXPECT_TRUE(ControlWidget(11)->isVisible());
 
-  auto* editor = qobject_cast<QPlainTextEdit*>(ui::qt_testing::ControlWidget(5));
+  auto* editor = qobject_cast<QPlainTextEdit*>(ControlWidget(5));
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->lineWrapMode(), QPlainTextEdit::NoWrap);
   EXPECT_EQ(editor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(editor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
   ui::MoveControl(5, 5, 10, 480, 628);
-  EXPECT_EQ(ui::ControlRect(5), (ui::Rect{5, 10, 480, 628}));
+  EXPECT_EQ(WidgetRect(5), (ui::Rect{5, 10, 480, 628}));
 
   // A new control under a used number replaces the old widget.
   ui::CreateButton(5, 0, 1, 2, 3, 4, "x");
   EXPECT_EQ(ui::KindOf(5), ui::ControlKind::Button);
-  EXPECT_EQ(qobject_cast<QPlainTextEdit*>(ui::qt_testing::ControlWidget(5)), nullptr);
+  EXPECT_EQ(qobject_cast<QPlainTextEdit*>(ControlWidget(5)), nullptr);
   ui::RemoveControl(5);
   EXPECT_FALSE(ui::ControlExists(5));
   EXPECT_EQ(ui::ControlRect(5), ui::Rect{});
@@ -124,19 +134,19 @@ TEST_F(QtUiTest, FieldAndButtonTextsAreWindows1252) {
   ui::CreateTextField(20, 0, 0, 0, 60, 20, "6000");
   ui::CreateButton(14, 0, 0, 30, 60, 20, "Penalty");
   EXPECT_EQ(ui::Text(20), "6000");
-  auto* field = qobject_cast<QLineEdit*>(ui::qt_testing::ControlWidget(20));
+  auto* field = qobject_cast<QLineEdit*>(ControlWidget(20));
   ASSERT_NE(field, nullptr);
   field->setText(QString::fromUtf8("\u20AC 12 \u00E9"));  // what the user typed
   EXPECT_EQ(ui::Text(20), "\x80 12 \xE9");
   ui::SetText(14, "Clip \x93");
-  EXPECT_EQ(qobject_cast<QPushButton*>(ui::qt_testing::ControlWidget(14))->text(),
+  EXPECT_EQ(qobject_cast<QPushButton*>(ControlWidget(14))->text(),
             QString::fromUtf8("Clip \u201C"));
   EXPECT_EQ(ui::Text(14), "Clip \x93");
 }
 
 TEST_F(QtUiTest, ButtonClickQueuesAnActivationUnlessDisabled) {
   ui::CreateButton(11, 0, 0, 0, 80, 25, "Load");
-  auto* button = qobject_cast<QPushButton*>(ui::qt_testing::ControlWidget(11));
+  auto* button = qobject_cast<QPushButton*>(ControlWidget(11));
   ASSERT_NE(button, nullptr);
 
   ui::SetEnabled(11, false);
@@ -152,7 +162,7 @@ TEST_F(QtUiTest, ButtonClickQueuesAnActivationUnlessDisabled) {
 }
 
 TEST_F(QtUiTest, CloseBoxOnlyReports) {
-  QWidget* w = ui::qt_testing::WindowWidget(0);
+  QWidget* w = WindowWidget(0);
   EXPECT_FALSE(w->close());  // the close box: refused, reported
   const ui::Event e = ui::WaitEvent();
   EXPECT_EQ(e.kind, ui::EventKind::WindowClosed);
@@ -164,14 +174,14 @@ TEST_F(QtUiTest, CloseBoxOnlyReports) {
 TEST_F(QtUiTest, EditorLinesAreTheWidgetsBlocks) {
   ui::CreateTextEditor(5, 0, 0, 0, 300, 200);
   for (const char* line : {"", "1.: 4523 M\xFCller", "", "---"}) ui::AppendLine(5, line);
-  EXPECT_EQ(qobject_cast<QPlainTextEdit*>(ui::qt_testing::ControlWidget(5))->blockCount(), 4);
+  EXPECT_EQ(qobject_cast<QPlainTextEdit*>(ControlWidget(5))->blockCount(), 4);
 }
 
 TEST_F(QtUiTest, ImageViewTakesTheImageSizeAndReportsClicks) {
   ui::CreateImageView(3, 0, 10, 20, 480, 360);
   ui::ShowImage(3, 7);  // no such image: the view stays as it was
   EXPECT_EQ(ui::ShownImage(3), -1);
-  EXPECT_EQ(ui::ControlRect(3), (ui::Rect{10, 20, 480, 360}));
+  EXPECT_EQ(WidgetRect(3), (ui::Rect{10, 20, 480, 360}));
 
   ASSERT_TRUE(platform::CreateImage(7, 33, 21));
   platform::BeginDrawing(7);
@@ -180,10 +190,10 @@ TEST_F(QtUiTest, ImageViewTakesTheImageSizeAndReportsClicks) {
   platform::EndDrawing();
   ui::ShowImage(3, 7);
   EXPECT_EQ(ui::ShownImage(3), 7);
-  EXPECT_EQ(ui::ControlRect(3), (ui::Rect{10, 20, 33, 21}));
+  EXPECT_EQ(WidgetRect(3), (ui::Rect{10, 20, 33, 21}));
 
   // What the widget paints is the image, pixel for pixel, from its corner.
-  QWidget* view = ui::qt_testing::ControlWidget(3);
+  QWidget* view = ControlWidget(3);
   const QImage shot = view->grab().toImage();
   EXPECT_EQ(shot.pixelColor(0, 0), QColor(255, 0, 0));
   EXPECT_EQ(shot.pixelColor(32, 20), QColor(0, 0, 255));
@@ -235,6 +245,24 @@ TEST_F(QtUiTest, ChooserTakesAndGivesFolderNamesAsTheirBytes) {
   ASSERT_TRUE(platform::ListFolder(answer, listing));
   ASSERT_EQ(listing.size(), 1u);
   EXPECT_EQ(listing[0].name, "01 J\u00FCrgen");
+}
+
+// A second Init, as a second run in one process, deletes the widgets the
+// first left open instead of forgetting them.
+TEST_F(QtUiTest, InitDeletesTheWidgetsLeftOpen) {
+  ui::OpenOwnedWindow(1, 0, "Screen 2 x 3", 1, 1, 2, 3);
+  ui::CreateButton(11, 0, 0, 0, 80, 25, "Load");
+  const QPointer<QWidget> main = WindowWidget(0);
+  const QPointer<QWidget> owned = WindowWidget(1);
+  const QPointer<QWidget> button = ControlWidget(11);
+  static int argc = 1;
+  static char name[] = "platform_qt_tests";
+  static char* argv[] = {name, nullptr};
+  ASSERT_TRUE(ui::Init(argc, argv));
+  EXPECT_TRUE(main.isNull());
+  EXPECT_TRUE(owned.isNull());
+  EXPECT_TRUE(button.isNull());
+  EXPECT_FALSE(ui::WindowExists(0));
 }
 
 TEST(QtUiScreen, DpiIsThePrimaryScreens) {

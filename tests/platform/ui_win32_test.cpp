@@ -1,20 +1,207 @@
-// The Win32 backend with real windows (under Wine on Linux): how windows and
+// The Win32 toolkit with real windows (under Wine on Linux): how windows and
 // controls are made, what an image view paints, and the user's actions
-// arriving through WaitEvent. What every backend does alike is in
-// ui_contract_test.cpp, built into the same program.
+// arriving through WaitEvent. What every toolkit does alike is in
+// ui_contract_test.cpp, built into the same program. The probes below look
+// at the windows behind the numbers (ui_native.h) through the Win32 API, and
+// act on them as the window system would, so that an action arrives through
+// WaitEvent like the real thing.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <chrono>
+#include <cstdint>
 #include <string>
 
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/raster.h"
 #include "platform/ui.h"
-#include "platform/ui_win32_testing.h"
+#include "platform/ui_native.h"
 
 namespace {
 
-namespace wt = ui::win32_testing;
+HWND WindowHandle(int window) { return static_cast<HWND>(ui::NativeWindow(window)); }
+HWND ControlHandle(int control) { return static_cast<HWND>(ui::NativeControl(control)); }
+
+std::wstring Wide(const std::string& cp1252) {
+  std::wstring out;
+  for (const char c : cp1252) {
+    out.push_back(static_cast<wchar_t>(platform::Cp1252CodePoint(static_cast<unsigned char>(c))));
+  }
+  return out;
+}
+
+DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)); }
+
+struct WindowLook {
+  bool visible = false;
+  bool titleBar = false;
+  bool systemMenu = false;
+  bool minimizeBox = false;
+  bool maximizeBox = false;
+  bool sizingBorder = false;
+  bool popup = false;
+  HWND owner = nullptr;
+  ui::Rect outer;  // the whole window, in screen coordinates
+};
+
+WindowLook LookOf(int window) {
+  WindowLook look;
+  HWND hwnd = WindowHandle(window);
+  if (!hwnd) return look;
+  const DWORD style = StyleOf(hwnd);
+  look.visible = IsWindowVisible(hwnd) != 0;
+  look.titleBar = (style & WS_CAPTION) == WS_CAPTION;
+  look.systemMenu = (style & WS_SYSMENU) != 0;
+  look.minimizeBox = (style & WS_MINIMIZEBOX) != 0;
+  look.maximizeBox = (style & WS_MAXIMIZEBOX) != 0;
+  look.sizingBorder = (style & WS_THICKFRAME) != 0;
+  look.popup = (style & WS_POPUP) != 0;
+  look.owner = GetWindow(hwnd, GW_OWNER);
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  look.outer = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  return look;
+}
+
+// Where the control's window is, in its parent's client area.
+ui::Rect ChildRect(int control) {
+  HWND hwnd = ControlHandle(control);
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+struct EditLook {
+  bool multiLine = false;
+  bool wraps = false;  // lines break at the right edge
+  bool horizontalScrollBar = false;
+  bool verticalScrollBar = false;
+  std::uint64_t textLimit = 0;  // characters the user may enter
+};
+
+EditLook EditLookOf(int control) {
+  EditLook look;
+  HWND hwnd = ControlHandle(control);
+  const DWORD style = StyleOf(hwnd);
+  look.multiLine = (style & ES_MULTILINE) != 0;
+  // A multi-line edit control wraps unless it scrolls sideways.
+  look.wraps = look.multiLine && (style & (ES_AUTOHSCROLL | WS_HSCROLL)) == 0;
+  look.horizontalScrollBar = (style & WS_HSCROLL) != 0;
+  look.verticalScrollBar = (style & WS_VSCROLL) != 0;
+  look.textLimit = static_cast<std::uint64_t>(SendMessageW(hwnd, EM_GETLIMITTEXT, 0, 0));
+  return look;
+}
+
+// The name of the font a control draws its text with.
+std::wstring ControlFontName(int control) {
+  auto* font = reinterpret_cast<HFONT>(SendMessageW(ControlHandle(control), WM_GETFONT, 0, 0));
+  LOGFONTW logFont{};
+  if (!font || !GetObjectW(font, sizeof(logFont), &logFont)) return {};
+  return logFont.lfFaceName;
+}
+
+// The pixel an image view paints at (x, y) of its client area.
+platform::Colour PaintedPixel(int control, int x, int y) {
+  HWND hwnd = ControlHandle(control);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+  const COLORREF pixel = GetPixel(memory, x, y);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return platform::Rgb(GetRValue(pixel), GetGValue(pixel), GetBValue(pixel));
+}
+
+// A left click on the control: a button's click, or a press and release of
+// the mouse in an image view.
+void PostClick(int control) {
+  HWND hwnd = ControlHandle(control);
+  if (ui::KindOf(control) == ui::ControlKind::Button) {
+    PostMessageW(hwnd, BM_CLICK, 0, 0);
+  } else {
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+  }
+}
+
+// The close box's command.
+void PostCloseBox(int window) { PostMessageW(WindowHandle(window), WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+// Replaces the selection of an edit control, as typing or pasting would.
+void TypeUtf16(int control, const std::u16string& text) {
+  const std::wstring wide(text.begin(), text.end());
+  SendMessageW(ControlHandle(control), EM_REPLACESEL, TRUE,
+               reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+// Watches, from the loop that is running (the folder chooser runs its own
+// until answered; a thread timer is served by that loop), for a window of
+// this process with a title to show, and closes it as its close box would.
+class CloseWhenShown {
+ public:
+  CloseWhenShown(const std::string& title, HWND owner) : title_(Wide(title)), owner_(owner) {
+    watch_ = this;
+    timer_ = SetTimer(nullptr, 0, 10, Tick);
+  }
+  ~CloseWhenShown() {
+    Stop();
+    watch_ = nullptr;
+  }
+  // Whether it found its window (within ten seconds).
+  bool found() const { return found_; }
+
+ private:
+  static bool OwnVisibleWindow(HWND hwnd) {
+    DWORD process = 0;
+    if (hwnd) GetWindowThreadProcessId(hwnd, &process);
+    return hwnd && process == GetCurrentProcessId() && IsWindowVisible(hwnd);
+  }
+
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    CloseWhenShown* w = watch_;
+    if (!w) return;
+    HWND hwnd = FindWindowW(nullptr, w->title_.c_str());
+    if (OwnVisibleWindow(hwnd)) {
+      w->found_ = true;
+      PostMessageW(hwnd, WM_CLOSE, 0, 0);
+      w->Stop();
+      return;
+    }
+    if (++w->ticks_ < 1000) return;
+    // Not found under that title within ten seconds: whatever window the
+    // owner owns is closed all the same, so that a failing test does not hang.
+    EnumWindows(
+        [](HWND window, LPARAM owner) -> BOOL {
+          if (OwnVisibleWindow(window) && GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(owner)) {
+            PostMessageW(window, WM_CLOSE, 0, 0);
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(w->owner_));
+    w->Stop();
+  }
+
+  void Stop() {
+    if (timer_ != 0) KillTimer(nullptr, timer_);
+    timer_ = 0;
+  }
+
+  static inline CloseWhenShown* watch_ = nullptr;
+  std::wstring title_;
+  HWND owner_;
+  UINT_PTR timer_ = 0;
+  int ticks_ = 0;
+  bool found_ = false;
+};
 
 class Win32Environment : public ::testing::Environment {
  public:
@@ -52,7 +239,7 @@ class Win32UiTest : public ::testing::Test {
 };
 
 TEST_F(Win32UiTest, MainWindowHasATitleBarAndACloseBoxOnly) {
-  const wt::WindowLook look = wt::LookOf(0);
+  const WindowLook look = LookOf(0);
   EXPECT_TRUE(look.visible);
   EXPECT_TRUE(look.titleBar);
   EXPECT_TRUE(look.systemMenu);
@@ -60,7 +247,7 @@ TEST_F(Win32UiTest, MainWindowHasATitleBarAndACloseBoxOnly) {
   EXPECT_FALSE(look.maximizeBox);
   EXPECT_FALSE(look.sizingBorder);
   EXPECT_FALSE(look.popup);
-  EXPECT_EQ(look.owner, -1);
+  EXPECT_EQ(look.owner, nullptr);
   // The outer corner where it was asked for, the client area of the asked
   // size inside the frame.
   EXPECT_EQ(look.outer.x, 30);
@@ -76,12 +263,12 @@ TEST_F(Win32UiTest, MainWindowHasATitleBarAndACloseBoxOnly) {
 
 TEST_F(Win32UiTest, OwnedWindowIsABorderlessPopupOfItsOwner) {
   ui::OpenOwnedWindow(1, 0, "Screen 200 x 100", 1, 1, 200, 100);
-  const wt::WindowLook look = wt::LookOf(1);
+  const WindowLook look = LookOf(1);
   EXPECT_TRUE(look.visible);
   EXPECT_TRUE(look.popup);
   EXPECT_FALSE(look.titleBar);
   EXPECT_FALSE(look.sizingBorder);
-  EXPECT_EQ(look.owner, 0);
+  EXPECT_EQ(look.owner, WindowHandle(0));
   EXPECT_EQ(look.outer, (ui::Rect{1, 1, 200, 100}));
   EXPECT_EQ(ui::WindowClientRect(1), (ui::Rect{1, 1, 200, 100}));
   EXPECT_EQ(ui::WindowTitle(1), "Screen 200 x 100");
@@ -90,13 +277,13 @@ TEST_F(Win32UiTest, OwnedWindowIsABorderlessPopupOfItsOwner) {
 TEST_F(Win32UiTest, EditorScrollsBothWaysWithoutWrapAndFieldIsOneLine) {
   ui::CreateTextEditor(5, 0, 5, 370, 480, 195);
   ui::CreateTextField(20, 0, 620, 660, 80, 24, "6000");
-  const wt::EditLook editor = wt::EditLookOf(5);
+  const EditLook editor = EditLookOf(5);
   EXPECT_TRUE(editor.multiLine);
   EXPECT_FALSE(editor.wraps);
   EXPECT_TRUE(editor.horizontalScrollBar);
   EXPECT_TRUE(editor.verticalScrollBar);
   EXPECT_GT(editor.textLimit, 65535u);  // the default would stop the user at 30000
-  EXPECT_FALSE(wt::EditLookOf(20).multiLine);
+  EXPECT_FALSE(EditLookOf(20).multiLine);
 }
 
 TEST_F(Win32UiTest, EditorHoldsALogFarLongerThanTheDefaultLimit) {
@@ -121,12 +308,12 @@ TEST_F(Win32UiTest, EveryControlKindDrawsWithTheOneFontGivenIt) {
   ui::CreateTextEditor(5, 0, 0, 0, 100, 100);
   ui::CreateTextField(20, 0, 0, 110, 80, 24, "6000");
   ui::CreateButton(11, 0, 100, 110, 50, 24, "Load");
-  const std::string font = wt::ControlFontName(11);
+  const std::wstring font = ControlFontName(11);
   EXPECT_FALSE(font.empty());
   // A control never given a font draws with the bitmap font "System".
-  EXPECT_NE(font, "System");
-  EXPECT_EQ(wt::ControlFontName(5), font);
-  EXPECT_EQ(wt::ControlFontName(20), font);
+  EXPECT_NE(font, L"System");
+  EXPECT_EQ(ControlFontName(5), font);
+  EXPECT_EQ(ControlFontName(20), font);
 }
 
 TEST_F(Win32UiTest, ImageViewPaintsEveryPixelOfACopyAtItsSize) {
@@ -147,7 +334,7 @@ TEST_F(Win32UiTest, ImageViewPaintsEveryPixelOfACopyAtItsSize) {
     platform::EndDrawing();
     ui::CreateImageView(3, 0, 5, 7, 480, 360);
     ui::ShowImage(3, 7);
-    EXPECT_EQ(ui::ControlRect(3), (ui::Rect{5, 7, size.width, size.height}));
+    EXPECT_EQ(ChildRect(3), (ui::Rect{5, 7, size.width, size.height}));
 
     // The view shows the image as it was when shown, not as it is later.
     platform::BeginDrawing(7);
@@ -155,7 +342,7 @@ TEST_F(Win32UiTest, ImageViewPaintsEveryPixelOfACopyAtItsSize) {
     platform::EndDrawing();
     for (int y = 0; y < size.height; ++y) {
       for (int x = 0; x < size.width; ++x) {
-        EXPECT_EQ(wt::PaintedPixel(3, x, y), platform::Rgb(40 * x + 10, 60 * y + 5, 200 - 30 * x))
+        EXPECT_EQ(PaintedPixel(3, x, y), platform::Rgb(40 * x + 10, 60 * y + 5, 200 - 30 * x))
             << "at " << x << ", " << y;
       }
     }
@@ -172,11 +359,11 @@ TEST_F(Win32UiTest, UserActionsArriveThroughWaitEvent) {
     void (*act)();
     ui::Event expected;
   } cases[] = {
-      {"button", [] { wt::PostClick(11); }, {ui::EventKind::ControlActivated, 11, -1}},
-      {"image view", [] { wt::PostClick(3); }, {ui::EventKind::ControlActivated, 3, -1}},
-      {"owned view", [] { wt::PostClick(100); }, {ui::EventKind::ControlActivated, 100, -1}},
-      {"close box", [] { wt::PostCloseBox(0); }, {ui::EventKind::WindowClosed, -1, 0}},
-      {"owned close", [] { wt::PostCloseBox(1); }, {ui::EventKind::WindowClosed, -1, 1}},
+      {"button", [] { PostClick(11); }, {ui::EventKind::ControlActivated, 11, -1}},
+      {"image view", [] { PostClick(3); }, {ui::EventKind::ControlActivated, 3, -1}},
+      {"owned view", [] { PostClick(100); }, {ui::EventKind::ControlActivated, 100, -1}},
+      {"close box", [] { PostCloseBox(0); }, {ui::EventKind::WindowClosed, -1, 0}},
+      {"owned close", [] { PostCloseBox(1); }, {ui::EventKind::WindowClosed, -1, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -192,6 +379,27 @@ TEST_F(Win32UiTest, UserActionsArriveThroughWaitEvent) {
   EXPECT_TRUE(ui::WindowExists(1));
 }
 
+// Enter and Esc are no click and no close, wherever the focus is: the dialog
+// manager would make them commands naming the controls numbered 1 and 2.
+// Enter in the editor is a line break.
+TEST_F(Win32UiTest, EnterAndEscActivateNothing) {
+  ui::CreateImageView(1, 0, 0, 0, 10, 10);
+  ui::CreateButton(2, 0, 0, 20, 50, 24, "Load");
+  ui::CreateTextEditor(3, 0, 100, 0, 200, 100);
+  ui::CreateTextField(5, 0, 0, 80, 80, 24, "6000");
+  for (const int control : {5, 2, 3}) {
+    for (const WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+      SCOPED_TRACE("control " + std::to_string(control) + ", key " + std::to_string(key));
+      SetFocus(ControlHandle(control));
+      PostMessageW(ControlHandle(control), WM_KEYDOWN, key, 1);
+      PostMessageW(ControlHandle(control), WM_KEYUP, key, 0xC0000001);
+      EXPECT_EQ(ui::WaitEvent(50).kind, ui::EventKind::None);
+    }
+  }
+  EXPECT_EQ(ui::Text(3), "\r\n");
+  EXPECT_EQ(ui::Text(5), "6000");
+}
+
 TEST_F(Win32UiTest, WaitWithATimeLimitReturnsAtTheLimitOrAtTheEvent) {
   using Clock = std::chrono::steady_clock;
   auto start = Clock::now();
@@ -201,7 +409,7 @@ TEST_F(Win32UiTest, WaitWithATimeLimitReturnsAtTheLimitOrAtTheEvent) {
   EXPECT_LT(waited.count(), 2000);
 
   ui::CreateButton(11, 0, 510, 660, 50, 24, "Load");
-  wt::PostClick(11);
+  PostClick(11);
   start = Clock::now();
   EXPECT_EQ(ui::WaitEvent(5000).control, 11);
   waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
@@ -225,7 +433,7 @@ TEST_F(Win32UiTest, TypedCharactersReadAsWindows1252) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     ui::ClearText(c.control);
-    wt::TypeUtf16(c.control, c.typed);
+    TypeUtf16(c.control, c.typed);
     EXPECT_EQ(ui::Text(c.control), c.text);
   }
 }
@@ -233,9 +441,9 @@ TEST_F(Win32UiTest, TypedCharactersReadAsWindows1252) {
 TEST_F(Win32UiTest, ChooserShowsItsTitleAndGivesNothingWhenClosed) {
   for (const char* title : {"Directory", "Ordner w\xE4hlen \x80"}) {
     SCOPED_TRACE(title);
-    wt::CloseWindowWhenShown(title);
+    const CloseWhenShown watch(title, WindowHandle(0));
     EXPECT_EQ(ui::ChooseFolder(title, platform::WorkingDirectory()), "");
-    EXPECT_TRUE(wt::ClosedWindowWasShown());
+    EXPECT_TRUE(watch.found());
   }
 }
 

@@ -1,10 +1,10 @@
-// What the Windows file services' own tests look at beyond files.h, in
-// plain values so that a test needs no OS header.
+// What the Windows file services do beyond files.h that their own tests look
+// at, in plain values so that a test needs no OS header.
 #pragma once
 
 #include <string>
 
-namespace platform::win32_testing {
+namespace platform::win32 {
 
 // The UTF-16 path the file services hand the system for `path`: the path
 // itself while it is short, its extended form ("\\?\C:\...",
@@ -12,4 +12,4 @@ namespace platform::win32_testing {
 // could be reached.
 std::u16string PathForApi(const std::u16string& path);
 
-}  // namespace platform::win32_testing
+}  // namespace platform::win32
