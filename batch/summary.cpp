@@ -16,24 +16,6 @@ json TextOrNull(const std::optional<std::string>& text) {
   return text ? json(platform::Cp1252ToUtf8(*text)) : json(nullptr);
 }
 
-const char* UseName(FileUse use) {
-  switch (use) {
-    case FileUse::NotFound:
-      return "not_found";
-    case FileUse::Used:
-      return "used";
-    case FileUse::TooLarge:
-      return "too_large";
-    case FileUse::Unreadable:
-      return "unreadable";
-    case FileUse::OutsideFolder:
-      return "outside_folder";
-    case FileUse::NotAPicture:
-      return "not_a_picture";
-  }
-  return "";
-}
-
 json CarJson(CarVerdict car) {
   switch (car) {
     case CarVerdict::NotChecked:
@@ -72,7 +54,7 @@ void to_json(json& j, const Warning& w) {
 }
 
 void to_json(json& j, const FileFacts& f) {
-  j = {{"name", NameOrNull(f.name)}, {"use", UseName(f.use)}};
+  j = {{"name", NameOrNull(f.name)}, {"use", FileUseName(f.use)}};
   if (f.use == FileUse::TooLarge) j["length"] = f.length;
 }
 
@@ -140,7 +122,7 @@ json RunSummary(const RunFacts& facts, const SummaryContext& context,
   j["hotlapFolder"] = platform::NameUtf8(context.hotlapFolder);
   j["referenceCar"] = {{"name", NameOrNull(facts.referenceCar.name)},
                        {"loaded", facts.referenceCar.use == FileUse::Used},
-                       {"use", UseName(facts.referenceCar.use)}};
+                       {"use", FileUseName(facts.referenceCar.use)}};
   j["trackBaseName"] = platform::NameUtf8(context.trackBaseName);
   j["reportFiles"] = json::array();
   for (const ReportWrite& r : facts.reports) {

@@ -28,23 +28,8 @@ std::string Refusal(const FileFacts& f) {
   }
 }
 
-const char* ReasonCode(FileUse use) {
-  switch (use) {
-    case FileUse::TooLarge:
-      return "too_large";
-    case FileUse::Unreadable:
-      return "unreadable";
-    case FileUse::OutsideFolder:
-      return "outside_folder";
-    case FileUse::NotAPicture:
-      return "not_a_picture";
-    default:
-      return "";
-  }
-}
-
 Warning Refused(const char* code, const FileFacts& f) {
-  return {code, Refusal(f), {{"file", Name(f.name)}, {"reason", ReasonCode(f.use)}}};
+  return {code, Refusal(f), {{"file", Name(f.name)}, {"reason", FileUseName(f.use)}}};
 }
 
 std::vector<Warning> WarningsOf(const EntryFacts& e) {
@@ -93,6 +78,24 @@ std::vector<Warning> WarningsOf(const EntryFacts& e) {
 }
 
 }  // namespace
+
+const char* FileUseName(FileUse use) {
+  switch (use) {
+    case FileUse::NotFound:
+      return "not_found";
+    case FileUse::Used:
+      return "used";
+    case FileUse::TooLarge:
+      return "too_large";
+    case FileUse::Unreadable:
+      return "unreadable";
+    case FileUse::OutsideFolder:
+      return "outside_folder";
+    case FileUse::NotAPicture:
+      return "not_a_picture";
+  }
+  return "";
+}
 
 std::vector<std::vector<Warning>> EntryWarnings(const RunFacts& facts) {
   std::vector<std::vector<Warning>> warnings;

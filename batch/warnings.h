@@ -17,6 +17,11 @@ struct Warning {
   nlohmann::ordered_json details = nlohmann::ordered_json::object();
 };
 
+// What became of a file, as the summary and the warnings' details name it:
+// "used", "not_found", "too_large", "unreadable", "outside_folder",
+// "not_a_picture".
+const char* FileUseName(FileUse use);
+
 // Ghosts with fewer drawn points than this are not compared: a lap that
 // short says nothing about who drove it.
 constexpr std::size_t kMinCopiedGhostPoints = 5;

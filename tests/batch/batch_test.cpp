@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch/batch.h"
+#include "tests/batch/batch_fixture.h"
 #include "platform/files.h"
 #include "tests/app/app_fixture.h"
 #include "testfiles/car_file_writer.h"
@@ -24,34 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const std::string kTemplate = "https://chart.example/chart?\n&cht=bhs&\nchs=600x\n";
-
-// Runs from `folder` as the working directory (where the chart template
-// lies), and goes back.
-class InFolder {
- public:
-  explicit InFolder(const std::string& folder) : back_(fs::current_path()) {
-    fs::current_path(folder);
-  }
-  ~InFolder() { fs::current_path(back_); }
-
- private:
-  fs::path back_;
-};
-
-struct BatchResult {
-  int status = -1;
-  std::string out, err;
-};
-
-BatchResult Batch(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  BatchResult r;
-  r.status = RunBatch(args, out, err);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+using fixtures::Batch;
+using fixtures::BatchResult;
+using fixtures::InFolder;
+const std::string& kTemplate = fixtures::kChartTemplate;
 
 // What an organiser does in the window: Load, the Penalty button with
 // `penalties[folder]` in the field on the entries named there, Next to End.

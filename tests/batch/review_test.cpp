@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch/batch.h"
+#include "tests/batch/batch_fixture.h"
 #include "batch/overlay.h"
 #include "platform/files.h"
 #include "testfiles/car_file_writer.h"
@@ -28,32 +29,10 @@ namespace fs = std::filesystem;
 using fixtures::GhostPointPlan;
 using nlohmann::json;
 
-const std::string kTemplate = "https://chart.example/chart?\n&cht=bhs&\nchs=600x\n";
-
-class InFolder {
- public:
-  explicit InFolder(const std::string& folder) : back_(fs::current_path()) {
-    fs::current_path(folder);
-  }
-  ~InFolder() { fs::current_path(back_); }
-
- private:
-  fs::path back_;
-};
-
-struct BatchResult {
-  int status = -1;
-  std::string out, err;
-};
-
-BatchResult Batch(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  BatchResult r;
-  r.status = RunBatch(args, out, err);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+using fixtures::Batch;
+using fixtures::BatchResult;
+using fixtures::InFolder;
+const std::string& kTemplate = fixtures::kChartTemplate;
 
 // The ghost point the map draws on pixel (x, y); `units` moves it inside
 // the pixel, so that two entries' points on one pixel are not identical.
