@@ -25,7 +25,7 @@ int RunChecker(int argc, char** argv, const std::function<void()>& onWindowOpen)
   }
   if (onWindowOpen) onWindowOpen();
   RunEventLoop(state);
-  ShutDown(state);
+  ReleaseStartUp(state);
   ui::Shutdown();
   return 0;
 }

@@ -97,7 +97,7 @@ bool ResetToStartUp(RunState& s, const std::string& workingDirectory, std::strin
   return MakePlaceholderAndWindow(s, error);
 }
 
-void ShutDown(RunState& s) {
+void ReleaseStartUp(RunState& s) {
   ui::CloseWindow(kViewerWindow);
   ui::CloseWindow(kMainWindow);
   platform::DeleteAllImages();

@@ -41,4 +41,4 @@ bool ResetToStartUp(RunState& s, const std::string& workingDirectory, std::strin
                     const FileBufferUse& used = {});
 
 // Releases images, fonts, windows and FileBuffer.
-void ShutDown(RunState& s);
+void ReleaseStartUp(RunState& s);

@@ -179,7 +179,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   if (o.csv && !WriteResultsCsv(*o.csv, facts, entryWarnings, err)) status = kBatchFailed;
 
-  ShutDown(s);
+  ReleaseStartUp(s);
   if (status != kBatchDone || !o.strict) return status;
   bool anyWarning = !runWarnings.empty();
   for (const std::vector<Warning>& w : entryWarnings) anyWarning = anyWarning || !w.empty();

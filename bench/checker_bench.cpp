@@ -156,7 +156,7 @@ bool MakeEndRun(Inputs& in) {
   in.end.drivers = s.DriverTable;
   // End's first step: the last entry's log joins RunLog.
   in.end.runLog = s.RunLog + ui::Text(kLogEditor);
-  ShutDown(s);
+  ReleaseStartUp(s);
 
   std::size_t resultLines = 0;
   for (std::size_t p = in.end.runLog.find("1.: "); p != std::string::npos;

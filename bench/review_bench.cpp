@@ -123,7 +123,7 @@ RunFacts PressThroughTheRun(const Inputs& in, OverlayMap* keep) {
   PressActionButton(s);                            // Google
   if (!s.ChartText.empty()) PressActionButton(s);  // Clip
   RunFacts facts = s.Facts;
-  ShutDown(s);
+  ReleaseStartUp(s);
   return facts;
 }
 
@@ -150,7 +150,7 @@ void Review(benchmark::State& st) {
       findings += warnings[e].size() - before[e].size();
   }
   st.counters["findings"] = static_cast<double>(findings);
-  ShutDown(s);
+  ReleaseStartUp(s);
 }
 
 // Each check alone, to see where the review's time goes.

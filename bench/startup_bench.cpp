@@ -3,7 +3,7 @@
 // startup/in_process: the window system made ready once (ui::Init); each
 //   iteration runs StartUp (RunState, FileBuffer, both fonts, the placeholder,
 //   the main window), then lets Qt handle its events once (show, expose,
-//   first paint). ShutDown runs outside the timing. Warm: Qt's and
+//   first paint). ReleaseStartUp runs outside the timing. Warm: Qt's and
 //   fontconfig's caches stay filled between iterations.
 // startup/process_to_window: the whole program as a process: from just
 //   before posix_spawn of the probe (RunChecker with a hook) to the moment the
@@ -50,7 +50,7 @@ void StartUpInProcess(benchmark::State& st) {
     }
     (void)ui::WaitEvent(0);  // one pass over the window system's events
     st.PauseTiming();
-    ShutDown(s);
+    ReleaseStartUp(s);
     st.ResumeTiming();
   }
 }
