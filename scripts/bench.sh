@@ -2,7 +2,9 @@
 # Installs what is needed, builds the benchmarks in Release and runs them:
 # the heavy entry, the reference car check and End for 98 entries beside the
 # floors of libjpeg, memmem and libpng (headless UI), then start-up until the
-# main window is shown (offscreen Qt). Each benchmark is repeated 5 times, the
+# main window is shown (offscreen Qt), the organiser's review over 98 entries
+# beside the batch run without it, and a fuzz input beside the reset after
+# it. Each benchmark is repeated 5 times, the
 # repetitions of all benchmarks in random order so that a busy spell of the
 # machine does not fall on one side of a ratio. The first program ends with
 # the budgets, each marked as holding or missed, worked out from the medians
@@ -16,7 +18,8 @@ bash scripts/setup.sh
 jobs=$(nproc)
 build=${THC_BENCH_BUILD_DIR:-build/bench}
 cmake --preset bench -B "$build"
-cmake --build "$build" -j"$jobs" --target thc_bench thc_startup_bench thc_startup_probe
+cmake --build "$build" -j"$jobs" --target thc_bench thc_startup_bench thc_startup_probe \
+  thc_review_bench thc_reset_bench
 
 echo
 echo "Machine: $(nproc) cores,$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2)," \
@@ -29,3 +32,7 @@ runs=(--benchmark_repetitions=5 --benchmark_display_aggregates_only=true
 "$build"/bench/thc_bench "${runs[@]}" "$@"
 echo
 QT_QPA_PLATFORM=offscreen "$build"/bench/thc_startup_bench "${runs[@]}" "$@"
+echo
+"$build"/bench/thc_review_bench "${runs[@]}" "$@"
+echo
+"$build"/bench/thc_reset_bench "${runs[@]}" "$@"
