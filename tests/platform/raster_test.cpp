@@ -479,8 +479,8 @@ TEST_F(RasterTest, AreaAverageMatchesItsDefinition) {
       {7, 1, 1, 1},
       {1, 9, 1, 4},
       {255, 255, 254, 254},  // area 255 × 255
-      // The division by the area through a multiplier holds up to an area
-      // of 2^23; one source pixel more divides plainly.
+      // Areas of 2^23 and one source pixel more: sums of many pixels
+      // round exactly.
       {4096, 2048, 1, 1},
       {4097, 2048, 1, 1},
   };
