@@ -77,18 +77,14 @@ class FindHandle {
 // digits and ".old": 31 characters) still fits within the classic limit.
 constexpr std::size_t kExtendedFrom = MAX_PATH - 1 - 31;
 
-bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
-
 // `path` as the API is to be given it: unchanged while short or already in
 // one of the system's own forms ("\\?\", or a device's "\\.\"); otherwise
 // made absolute and normalised by GetFullPathNameW ("/" becomes "\", "."
 // and ".." go, as the API does with a short path), then extended. A path
 // that cannot be made absolute is handed on as it is, to fail there.
 std::wstring ForApi(std::wstring path) {
-  if (path.size() < kExtendedFrom || StartsWith(path, L"\\\\?\\") ||
-      StartsWith(path, L"\\\\.\\")) {
+  if (path.size() < kExtendedFrom || path.starts_with(L"\\\\?\\") ||
+      path.starts_with(L"\\\\.\\")) {
     return path;
   }
   std::wstring full(path.size() + MAX_PATH, L'\0');
@@ -103,8 +99,8 @@ std::wstring ForApi(std::wstring path) {
     full.resize(n);  // n counts the terminating NUL when too small
   }
   // A reserved device name ("C:\...\NUL") comes back as "\\.\NUL".
-  if (StartsWith(full, L"\\\\?\\") || StartsWith(full, L"\\\\.\\")) return full;
-  if (StartsWith(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  if (full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\")) return full;
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
   return L"\\\\?\\" + full;
 }
 
@@ -427,7 +423,7 @@ PathKind KindOf(const std::string& path) {
 
 std::string AbsolutePath(const std::string& path) {
   const std::wstring wide = ApiPath(path);
-  if (StartsWith(wide, L"\\\\?\\") || StartsWith(wide, L"\\\\.\\")) {
+  if (wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\")) {
     return NameFromWide(wide.data(), wide.size());
   }
   std::wstring full(wide.size() + MAX_PATH, L'\0');
