@@ -167,12 +167,14 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
   }
 
-  if (o.overlay && !WriteOverlay(*o.overlay, overlayMap, facts, offLine)) {
+  // The overlay is drawn once, for its file and for the page.
+  std::optional<platform::Image> overlay;
+  if (o.overlay || o.html) overlay = OverlayPicture(overlayMap, facts, offLine);
+  if (o.overlay && !(overlay && WriteOverlay(*o.overlay, *overlay))) {
     err << kBatchProgram << ": " << TerminalName(*o.overlay) << " could not be written\n";
     status = kBatchFailed;
   }
   if (o.html) {
-    const std::optional<platform::Image> overlay = OverlayPicture(overlayMap, facts, offLine);
     const ResultsPageInput page{facts,    context,  runWarnings,           entryWarnings,
                                 pictures, chart ? &*chart : nullptr, overlay ? &*overlay : nullptr};
     if (!WriteResultsPage(*o.html, page, err)) status = kBatchFailed;

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "state/run_state.h"
 
 const std::vector<platform::Colour> kOverlayColours = {
@@ -198,13 +199,6 @@ bool DrawOverlay(const OverlayMap& kept, const RunFacts& facts,
 
 }  // namespace
 
-bool WriteOverlay(const std::string& path, const OverlayMap& kept, const RunFacts& facts,
-                  const std::vector<OffLineRun>& runs) {
-  const bool written = DrawOverlay(kept, facts, runs) && platform::SaveImagePng(kOverlayImage, path);
-  platform::DeleteImage(kOverlayImage);
-  return written;
-}
-
 std::optional<platform::Image> OverlayPicture(const OverlayMap& kept, const RunFacts& facts,
                                               const std::vector<OffLineRun>& runs) {
   std::optional<platform::Image> picture;
@@ -213,4 +207,9 @@ std::optional<platform::Image> OverlayPicture(const OverlayMap& kept, const RunF
   }
   platform::DeleteImage(kOverlayImage);
   return picture;
+}
+
+bool WriteOverlay(const std::string& path, const platform::Image& picture) {
+  std::vector<std::uint8_t> png;
+  return platform::EncodePng(picture, png) && platform::WriteFileSafely(path, png.data(), png.size());
 }

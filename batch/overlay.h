@@ -30,11 +30,9 @@ struct OverlayMap {
 // entry shown whose track header was accepted. Called while `e` is shown.
 void KeepOverlayMap(const EntryFacts& e, OverlayMap& kept);
 
-// Draws the overlay and writes it to `path` (safely). False when no map was
-// kept or the file cannot be written.
-bool WriteOverlay(const std::string& path, const OverlayMap& kept, const RunFacts& facts,
-                  const std::vector<OffLineRun>& runs);
-
 // The overlay as a picture (for the results page); none when no map was kept.
 std::optional<platform::Image> OverlayPicture(const OverlayMap& kept, const RunFacts& facts,
                                               const std::vector<OffLineRun>& runs);
+
+// Writes the overlay picture to `path` as PNG, safely; false when it cannot.
+bool WriteOverlay(const std::string& path, const platform::Image& picture);

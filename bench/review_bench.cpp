@@ -144,7 +144,8 @@ void Review(benchmark::State& st) {
   for (auto _ : st) {
     std::vector<std::vector<Warning>> warnings = before;
     const std::vector<OffLineRun> runs = ReviewRun(in.facts, ReviewRules{}, warnings);
-    if (!WriteOverlay(in.overlay, in.map, in.facts, runs)) st.SkipWithError("overlay not written");
+    const std::optional<platform::Image> picture = OverlayPicture(in.map, in.facts, runs);
+    if (!picture || !WriteOverlay(in.overlay, *picture)) st.SkipWithError("overlay not written");
     findings = 0;
     for (std::size_t e = 0; e < warnings.size(); ++e)
       findings += warnings[e].size() - before[e].size();
