@@ -17,18 +17,11 @@ namespace {
 
 constexpr char kDefaultPenalty[] = "6000";
 
-// The part of `path` after its last separator, and the folder before it
-// ("." when there is none).
-std::string FileNameOf(const std::string& path) {
+// Where the file name of `path` starts: just after its last separator.
+std::size_t FileNameStart(const std::string& path) {
   std::size_t cut = path.size();
   while (cut > 0 && !platform::IsPathSeparator(path[cut - 1])) --cut;
-  return path.substr(cut);
-}
-
-std::string FolderOf(const std::string& path) {
-  std::size_t cut = path.size();
-  while (cut > 0 && !platform::IsPathSeparator(path[cut - 1])) --cut;
-  return cut == 0 ? std::string(".") : path.substr(0, cut);
+  return cut;
 }
 
 bool EndsWithLower(const std::string& name, const std::string& suffix) {
@@ -187,8 +180,9 @@ bool CheckOutputPath(const std::string& option, const std::string& path, const H
     err << kBatchProgram << ": " << option << ": the file name is empty\n";
     return false;
   }
-  const std::string folder = FolderOf(path);
-  const std::string name = FileNameOf(path);
+  const std::size_t cut = FileNameStart(path);
+  const std::string folder = cut == 0 ? std::string(".") : path.substr(0, cut);
+  const std::string name = path.substr(cut);
   std::string why;
   if (name.empty()) {
     why = "names a folder, not a file";
