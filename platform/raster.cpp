@@ -114,13 +114,17 @@ void DrawLineSteps(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64
   // outside it for a while, and those steps draw nothing.
   std::int64_t m = m0 + ms * iFirst;
   std::int64_t n = n0 + ns * offset;
+  std::uint8_t* const data = im->rgb.data();
+  const std::int64_t width = im->width;
+  const auto r = static_cast<std::uint8_t>(RedOf(c));
+  const auto g = static_cast<std::uint8_t>(GreenOf(c));
+  const auto b = static_cast<std::uint8_t>(BlueOf(c));
   for (std::int64_t i = iFirst; i <= iLast; ++i) {
     if (n >= 0 && n < nLimit) {
-      if (xMajor) {
-        internal::PutPixel(*im, static_cast<int>(m), static_cast<int>(n), c);
-      } else {
-        internal::PutPixel(*im, static_cast<int>(n), static_cast<int>(m), c);
-      }
+      std::uint8_t* p = data + 3 * (xMajor ? n * width + m : m * width + n);
+      p[0] = r;
+      p[1] = g;
+      p[2] = b;
     }
     m += ms;
     error += 2 * minor;
@@ -160,6 +164,30 @@ AreaSpans::AreaSpans(int src, int dst) : first(static_cast<std::size_t>(dst)), o
   }
 }
 
+namespace {
+
+// One output row from its column sums: each output sample sums its source
+// columns, each weighted by its horizontal overlap, and divides by the box's
+// area, rounding to nearest (halves up). `Sum` holds 256 × area.
+template <typename Sum>
+void SumAcross(const AreaSpans& xs, const std::uint32_t* columns, Sum area, std::uint8_t* to) {
+  const std::size_t w = xs.first.size();
+  for (std::size_t ox = 0; ox < w; ++ox) {
+    const std::uint32_t* from = columns + static_cast<std::size_t>(xs.first[ox]) * 3;
+    Sum r = 0, g = 0, b = 0;
+    for (std::size_t j = xs.offset[ox]; j < xs.offset[ox + 1]; ++j, from += 3) {
+      r += Sum{xs.weight[j]} * from[0];
+      g += Sum{xs.weight[j]} * from[1];
+      b += Sum{xs.weight[j]} * from[2];
+    }
+    *to++ = static_cast<std::uint8_t>((r + area / 2) / area);
+    *to++ = static_cast<std::uint8_t>((g + area / 2) / area);
+    *to++ = static_cast<std::uint8_t>((b + area / 2) / area);
+  }
+}
+
+}  // namespace
+
 void AreaAverager::Start(int srcWidth, int srcHeight, int w, int h, Image& out) {
   xs_ = AreaSpans(srcWidth, w);
   ys_ = AreaSpans(srcHeight, h);
@@ -185,20 +213,14 @@ void AreaAverager::AddRow(const std::uint8_t* rgb) {
     if (k + 1 < ys_.offset[o + 1]) break;
 
     // The output row's last source row has come: sum across and divide.
+    // The sums stay below 256 × area; where that fits 32 bits they are
+    // summed and divided in 32 bits, several times faster than in 64.
     const std::uint64_t area = std::uint64_t{xs_.unit} * ys_.unit;
-    const std::size_t w = xs_.first.size();
-    std::uint8_t* to = out_->rgb.data() + o * w * 3;
-    for (std::size_t ox = 0; ox < w; ++ox) {
-      const std::uint32_t* from = columns_.data() + static_cast<std::size_t>(xs_.first[ox]) * 3;
-      std::uint64_t r = 0, g = 0, b = 0;
-      for (std::size_t j = xs_.offset[ox]; j < xs_.offset[ox + 1]; ++j, from += 3) {
-        r += std::uint64_t{xs_.weight[j]} * from[0];
-        g += std::uint64_t{xs_.weight[j]} * from[1];
-        b += std::uint64_t{xs_.weight[j]} * from[2];
-      }
-      *to++ = static_cast<std::uint8_t>((r + area / 2) / area);
-      *to++ = static_cast<std::uint8_t>((g + area / 2) / area);
-      *to++ = static_cast<std::uint8_t>((b + area / 2) / area);
+    std::uint8_t* to = out_->rgb.data() + o * xs_.first.size() * 3;
+    if (area < (std::uint64_t{1} << 24)) {
+      SumAcross(xs_, columns_.data(), static_cast<std::uint32_t>(area), to);
+    } else {
+      SumAcross(xs_, columns_.data(), area, to);
     }
     ++output_;
   }
@@ -364,8 +386,8 @@ void Plot(int x, int y, Colour c) {
 void FloodFill(int x, int y, Colour outline, Colour fill) {
   Image* im = internal::DrawTarget();
   if (im == nullptr || x < 0 || y < 0 || x >= im->width || y >= im->height) return;
-  const std::size_t w = static_cast<std::size_t>(im->width);
-  const std::size_t h = static_cast<std::size_t>(im->height);
+  const int w = im->width;
+  const int h = im->height;
   std::uint8_t* const rgb = im->rgb.data();
   const auto o0 = static_cast<std::uint8_t>(RedOf(outline));
   const auto o1 = static_cast<std::uint8_t>(GreenOf(outline));
@@ -373,52 +395,78 @@ void FloodFill(int x, int y, Colour outline, Colour fill) {
   const auto f0 = static_cast<std::uint8_t>(RedOf(fill));
   const auto f1 = static_cast<std::uint8_t>(GreenOf(fill));
   const auto f2 = static_cast<std::uint8_t>(BlueOf(fill));
-  const auto isOutline = [&](std::size_t px, std::size_t py) {
-    const std::uint8_t* p = rgb + 3 * (py * w + px);
+  const auto at = [&](int px, int py) {
+    return static_cast<std::size_t>(py) * static_cast<std::size_t>(w) +
+           static_cast<std::size_t>(px);
+  };
+  const auto isOutline = [&](std::size_t i) {
+    const std::uint8_t* p = rgb + 3 * i;
     return p[0] == o0 && p[1] == o1 && p[2] == o2;
   };
-  const std::size_t x0 = static_cast<std::size_t>(x);
-  const std::size_t y0 = static_cast<std::size_t>(y);
-  if (isOutline(x0, y0)) return;
+  if (isOutline(at(x, y))) return;
   // The region is every pixel 4-connected to (x, y) through pixels whose
   // colour is not `outline`. A pixel is marked (one bit per pixel) when it
   // is painted, so the fill never revisits what it painted, whatever the
   // fill colour is; an unmarked pixel still has its colour from before the
   // fill.
-  std::vector<std::uint64_t> painted((w * h + 63) / 64, 0);
+  std::vector<std::uint64_t> painted((at(0, h) + 63) / 64, 0);
   // Unmarked and not the outline colour: a pixel the fill still has to paint.
-  const auto open = [&](std::size_t px, std::size_t py) {
-    const std::size_t i = py * w + px;
-    return ((painted[i / 64] >> (i % 64)) & 1) == 0 && !isOutline(px, py);
+  const auto open = [&](int px, int py) {
+    const std::size_t i = at(px, py);
+    return ((painted[i / 64] >> (i % 64)) & 1) == 0 && !isOutline(i);
   };
-  // Seeds of runs still to fill; each run is widened to the whole stretch of
-  // open pixels in its row, painted, and the start of every open stretch
-  // just above and below it becomes a seed.
-  std::vector<std::pair<std::size_t, std::size_t>> seeds{{x0, y0}};
-  while (!seeds.empty()) {
-    const auto [sx, sy] = seeds.back();
-    seeds.pop_back();
-    if (!open(sx, sy)) continue;  // painted since it was pushed
-    std::size_t left = sx;
-    while (left > 0 && open(left - 1, sy)) --left;
-    std::size_t right = sx;
-    while (right + 1 < w && open(right + 1, sy)) ++right;
-    for (std::size_t px = left; px <= right; ++px) {
-      const std::size_t i = sy * w + px;
-      painted[i / 64] |= std::uint64_t{1} << (i % 64);
-      rgb[3 * i] = f0;
-      rgb[3 * i + 1] = f1;
-      rgb[3 * i + 2] = f2;
+  const auto paint = [&](int px, int py) {
+    const std::size_t i = at(px, py);
+    painted[i / 64] |= std::uint64_t{1} << (i % 64);
+    std::uint8_t* p = rgb + 3 * i;
+    p[0] = f0;
+    p[1] = f1;
+    p[2] = f2;
+  };
+  // A span fill: each segment is a stretch [left, right] of row y − dy that
+  // was painted; row y is filled below or above it, every open stretch there
+  // that touches [left, right] widened to its full length. A stretch that
+  // reaches past [left, right] may also lead back into row y − dy beyond
+  // the segment, so that part is pushed in the other direction.
+  struct Segment {
+    int y, left, right, dy;
+  };
+  std::vector<Segment> segments;
+  const auto push = [&](int py, int left, int right, int dy) {
+    if (py + dy >= 0 && py + dy < h) segments.push_back({py + dy, left, right, dy});
+  };
+  // The start pixel's own row is painted first, and both rows next to it
+  // become segments.
+  int left = x;
+  while (left > 0 && open(left - 1, y)) --left;
+  int right = x;
+  while (right + 1 < w && open(right + 1, y)) ++right;
+  for (int px = left; px <= right; ++px) paint(px, y);
+  push(y, left, right, 1);
+  push(y, left, right, -1);
+  while (!segments.empty()) {
+    const Segment seg = segments.back();
+    segments.pop_back();
+    const int row = seg.y;
+    int px = seg.left;
+    // A stretch open at seg.left is widened leftwards first.
+    if (open(px, row)) {
+      int start = px;
+      while (start > 0 && open(start - 1, row)) --start;
+      for (int q = start; q < px; ++q) paint(q, row);
+      if (start < seg.left) push(row, start, seg.left - 1, -seg.dy);
+      // Then every stretch that starts inside [left, right] is painted out
+      // to its right end.
+      while (px < w && open(px, row)) paint(px++, row);
+      push(row, start, px - 1, seg.dy);
+      if (px - 1 > seg.right) push(row, seg.right + 1, px - 1, -seg.dy);
     }
-    // sy - 1 wraps round above row 0 and is skipped like a row past the last.
-    for (const std::size_t ny : {sy - 1, sy + 1}) {
-      if (ny >= h) continue;
-      bool previousOpen = false;
-      for (std::size_t px = left; px <= right; ++px) {
-        const bool isOpen = open(px, ny);
-        if (isOpen && !previousOpen) seeds.emplace_back(px, ny);
-        previousOpen = isOpen;
-      }
+    while (++px <= seg.right) {
+      if (!open(px, row)) continue;
+      const int start = px;
+      while (px < w && open(px, row)) paint(px++, row);
+      push(row, start, px - 1, seg.dy);
+      if (px - 1 > seg.right) push(row, seg.right + 1, px - 1, -seg.dy);
     }
   }
 }

@@ -72,7 +72,7 @@ class AreaAverager {
   int output_ = 0;  // the output row being built
   // Column sums of the output row being built, srcWidth × 3 of them, each
   // below 256 × ys.unit ≤ 2^22; summed across they stay below 256 × area ≤
-  // 2^36, which is taken in 64 bits.
+  // 2^36, which takes 64 bits only for areas of 2^24 and more.
   std::vector<std::uint32_t> columns_;
 };
 
