@@ -111,10 +111,16 @@ RunState& TargetRun() {
 }
 
 void EndInput(RunState& s) {
+  // The map picture outlives the reset, so that the next input's map is
+  // decoded into its storage: a fresh block of that size costs a page fault
+  // per 4 KiB, more than drawing the map. The map drawing replaces every
+  // pixel of it before anything reads one, or deletes it.
+  platform::Image map = platform::TakeImage(kMapImage);
   ui::headless::Reset();
   std::string error;
   ResetToStartUp(s, kWorkingDirectory, error, OpenSinceEndInput().value_or(FileBufferUse{}));
   OpenSinceEndInput().reset();
+  if (!map.rgb.empty()) platform::CreateImageFrom(kMapImage, std::move(map));
 }
 
 const std::string& ScratchFolder(const std::string& purpose) {

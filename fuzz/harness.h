@@ -58,7 +58,8 @@ RunState& TargetRun();
 
 // Puts the run back to the state StartHeadless left (ResetToStartUp after
 // the headless UI is forgotten), FileBuffer zeroed where the guards since the
-// last call left it open, or whole when none was made. A fuzz target calls it
+// last call left it open, or whole when none was made. Only the map picture
+// is kept, for its storage: the map drawing replaces it before it is read. A fuzz target calls it
 // after each input: the input then frees as much as it took, and libFuzzer
 // only runs an input a second time, looking for a leak, when it took more
 // than it freed. The replay tests call it after looking at the state an

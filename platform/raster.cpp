@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <numeric>
 #include <utility>
@@ -260,8 +261,11 @@ bool LoadImageResized(int n, const std::string& path, int w, int h) {
 }
 
 bool CreateImageFromBmp(int n, const std::uint8_t* bytes, std::size_t size) {
-  DeleteImage(n);
-  Image im;
+  // The image it replaces lends its pixel storage: DecodeBmp writes every
+  // byte, so a picture of the same size as before (the map, for each entry)
+  // is neither allocated nor cleared again. On a failure the old image is
+  // gone all the same.
+  Image im = TakeImage(n);
   if (bytes == nullptr || !DecodeBmp(bytes, size, im)) return false;
   Store(n, std::move(im));
   return true;
@@ -360,13 +364,17 @@ void DrawBox(int x, int y, int w, int h, Colour c) {
   const auto r = static_cast<std::uint8_t>(RedOf(c));
   const auto g = static_cast<std::uint8_t>(GreenOf(c));
   const auto b = static_cast<std::uint8_t>(BlueOf(c));
-  for (std::int64_t row = y0; row < y1; ++row) {
-    std::uint8_t* const first = data + static_cast<std::size_t>(row) * stride;
-    for (std::uint8_t* p = first + 3 * x0; p < first + 3 * x1; p += 3) {
-      p[0] = r;
-      p[1] = g;
-      p[2] = b;
-    }
+  if (y0 >= y1) return;
+  // The box's first row is painted pixel by pixel, the others are copies of it.
+  std::uint8_t* const top = data + static_cast<std::size_t>(y0) * stride + 3 * x0;
+  const std::size_t length = static_cast<std::size_t>(3 * (x1 - x0));
+  for (std::uint8_t* p = top; p < top + length; p += 3) {
+    p[0] = r;
+    p[1] = g;
+    p[2] = b;
+  }
+  for (std::int64_t row = y0 + 1; row < y1; ++row) {
+    std::memcpy(top + static_cast<std::size_t>(row - y0) * stride, top, length);
   }
 }
 
@@ -487,6 +495,11 @@ bool CreateImageFrom(int n, Image image) {
   }
   Store(n, std::move(image));
   return true;
+}
+
+Image TakeImage(int n) {
+  auto taken = Images().extract(n);
+  return taken.empty() ? Image{} : std::move(taken.mapped());
 }
 
 }  // namespace platform

@@ -118,5 +118,7 @@ void DeleteAllFonts();
 // Stores `image` as image n, as it is (any image n replaced). False, and no
 // image n, when its size is not that of a picture or its pixels do not fill it.
 bool CreateImageFrom(int n, Image image);
+// Takes image n out of the store; an empty image when there is none.
+Image TakeImage(int n);
 
 }  // namespace platform
