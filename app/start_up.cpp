@@ -82,6 +82,7 @@ bool ResetToStartUp(RunState& s, const std::string& workingDirectory, std::strin
                     const FileBufferUse& used) {
   ui::CloseWindow(kViewerWindow);
   ui::CloseWindow(kMainWindow);
+  platform::Image placeholder = platform::TakeImage(kPlaceholderImage);
   platform::DeleteAllImages();
   // Every field comes from the fresh state but FileBuffer's block. The old
   // state is destroyed rather than assigned over: a string assigned over
@@ -94,7 +95,12 @@ bool ResetToStartUp(RunState& s, const std::string& workingDirectory, std::strin
   s.~RunState();
   ::new (static_cast<void*>(&s)) RunState(FreshState(workingDirectory));
   s.FileBuffer = std::move(buffer);
-  return MakePlaceholderAndWindow(s, error);
+  if (placeholder.rgb.empty() ||
+      !platform::CreateImageFrom(kPlaceholderImage, std::move(placeholder))) {
+    return MakePlaceholderAndWindow(s, error);
+  }
+  OpenMainWindow(s);
+  return true;
 }
 
 void ReleaseStartUp(RunState& s) {

@@ -32,11 +32,11 @@ struct FileBufferUse {
 // the start-up left, whatever happened since: RunState exactly as
 // InitRunState makes it, with FileBuffer's block kept and the bytes `used`
 // names zeroed (a fuzz target resets after every input, and obtaining the
-// block again costs more than most inputs); every image deleted and the
-// placeholder made again; both windows closed and the main window opened
-// again with its controls. The fonts stay: nothing after the start-up loads
-// or changes one. Returns false (with a message in `error`) when the
-// placeholder cannot be had.
+// block again costs more than most inputs); every image deleted but the
+// placeholder; both windows closed and the main window opened again with its
+// controls. The fonts and the placeholder stay: nothing after the start-up
+// loads or changes one or draws on the other. Returns false (with a message
+// in `error`) when the placeholder cannot be had.
 bool ResetToStartUp(RunState& s, const std::string& workingDirectory, std::string& error,
                     const FileBufferUse& used = {});
 
