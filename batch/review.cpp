@@ -215,16 +215,17 @@ void CheckCopiedStretches(const RunFacts& facts, const ReviewRules& rules,
                           entries[a].drawnGhost == entries[b].drawnGhost)) {
       continue;
     }
+    const std::size_t length = s.length;
     const auto add = [&](std::size_t self, std::size_t other, std::size_t first,
                          std::size_t otherFirst) {
       const DrawnGhostPoint& p = entries[self].drawnGhost[first];
       warnings[self].push_back({"ghost_stretch_copied",
-                                std::to_string(s.length) + " ghost points in a row the same as " +
+                                std::to_string(length) + " ghost points in a row the same as " +
                                     FolderName(entries[other]) + "'s (from drawn point " +
                                     std::to_string(first) + " here, " + std::to_string(otherFirst) +
                                     " there)",
                                 {{"entry", entries[other].number},
-                                 {"length", s.length},
+                                 {"length", length},
                                  {"first", first},
                                  {"otherFirst", otherFirst},
                                  {"x", p.x},
