@@ -10,7 +10,7 @@
 
 #include <iostream>
 
-#include "platform/codepage.h"
+#include "platform/files_win32.h"
 
 namespace platform {
 
@@ -28,8 +28,7 @@ bool ConsoleIsOwnedAlone() {
 }
 
 bool OpenInBrowser(const std::string& path) {
-  const std::u16string wide = NameUtf16(path);
-  const wchar_t* file = reinterpret_cast<const wchar_t*>(wide.c_str());
+  const std::wstring file = win32::NameToWide(path);
   // Asked first, so that a machine without a program for the page gives the
   // caller its say instead of the shell's "choose a program" dialog.
   wchar_t program[MAX_PATH] = L"";
@@ -39,7 +38,8 @@ bool OpenInBrowser(const std::string& path) {
     return false;
   }
   // ShellExecute tells success by a value above 32.
-  const HINSTANCE done = ShellExecuteW(nullptr, L"open", file, nullptr, nullptr, SW_SHOWNORMAL);
+  const HINSTANCE done =
+      ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(done) > 32;
 }
 

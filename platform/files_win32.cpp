@@ -24,6 +24,8 @@
 
 namespace platform {
 
+using win32::NameFromWide;
+
 namespace {
 
 // Closes a handle of CreateFileW. The calls give INVALID_HANDLE_VALUE (and
@@ -117,11 +119,6 @@ std::wstring ApiPath(const std::string& path) {
     start = end + 1;
   }
   return ForApi(std::move(out));
-}
-
-// A name as the system gives it (UTF-16) in the program's form.
-std::string NameFromWide(const wchar_t* text, std::size_t length) {
-  return NameFromUtf16(std::u16string(text, text + length));
 }
 
 bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
@@ -462,6 +459,15 @@ std::vector<std::string> ProgramArguments(int /*argc*/, char** /*argv*/) {
 }
 
 namespace win32 {
+
+std::wstring NameToWide(const std::string& name) {
+  const std::u16string wide = NameUtf16(name);
+  return std::wstring(wide.begin(), wide.end());
+}
+
+std::string NameFromWide(const wchar_t* text, std::size_t length) {
+  return NameFromUtf16(std::u16string(text, text + length));
+}
 
 std::u16string PathForApi(const std::u16string& path) {
   const std::wstring wide = ForApi(std::wstring(path.begin(), path.end()));
