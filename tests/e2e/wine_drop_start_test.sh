@@ -3,9 +3,10 @@
 # program started with the folder as its only argument in a console of its
 # own (a terminal it alone runs in, as Explorer gives it) writes the reports,
 # results.html and results.csv into the folder, says where the page is when
-# no browser is registered, and returns only after Enter. Started with its
-# output to a pipe, as a script would, the same command line runs as usual
-# and waits for nothing.
+# no browser is registered, shows the accented names of its ranking as
+# their characters, and returns only after Enter. Started with its output to
+# a pipe, as a script would, the same command line runs as usual, writes
+# UTF-8 and waits for nothing.
 #
 # usage: wine_drop_start_test.sh <torvanic-hotlap-batch.exe> <make-sample> <work folder>
 #
@@ -101,5 +102,11 @@ for file in Lakeside.txt Lakeside.png results.html results.csv; do
 done
 grep -q 'the results page is at Z:.*\\hotlap\\results.html' console.txt ||
   fail "no line says where the page is: $(cat console.txt)"
+# The ranking's "Jörg Haas" (Windows-1252 in his track file) reaches the
+# console as its characters, not as the bytes of its UTF-8 read in the
+# console's code page.
+grep -qF -- ' - 4512 Jörg Haas' console.txt ||
+  fail "the console shows no \"Jörg Haas\": $(grep -a Haas console.txt)"
+grep -qF -- ' - 4512 Jörg Haas' piped.txt || fail "the piped run's ranking is not UTF-8"
 head -c 3 "$hotlap/results.csv" | cmp -s - <(printf '\xef\xbb\xbf') || fail "the CSV has no byte-order mark"
 echo "PASS: Wine drop start"
