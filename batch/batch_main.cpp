@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 
 int main(int argc, char** argv) {
+  const platform::ConsoleText console;
   if (!ui::Init(argc, argv)) return kBatchFailed;
   const std::vector<std::string> args = platform::ProgramArguments(argc, argv);
   // A folder dropped on the program in Explorer: a console of its own.

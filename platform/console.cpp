@@ -3,8 +3,13 @@
 #include "platform/console.h"
 
 #include <iostream>
+#include <streambuf>
 
 namespace platform {
+
+// A terminal there takes UTF-8 as it is.
+ConsoleText::ConsoleText() = default;
+ConsoleText::~ConsoleText() = default;
 
 bool ConsoleIsOwnedAlone() { return false; }
 

@@ -2,9 +2,32 @@
 // program started by dropping a folder on it needs to show its results.
 #pragma once
 
+#include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace platform {
+
+// While it lives, the UTF-8 text the program writes to std::cout and
+// std::cerr (the batch and season programs' terminal texts, JSON) shows as
+// its characters in a Windows console: written there through the console's
+// wide API, since the console's code page would show the bytes of an
+// accented name as other characters. Output to a file or a pipe, and all
+// output on Linux, stays the very bytes written. One per program, made first
+// in main.
+class ConsoleText {
+ public:
+  ConsoleText();
+  ~ConsoleText();
+  ConsoleText(const ConsoleText&) = delete;
+  ConsoleText& operator=(const ConsoleText&) = delete;
+
+ private:
+  std::unique_ptr<std::streambuf> out_;
+  std::unique_ptr<std::streambuf> err_;
+  std::streambuf* oldOut_ = nullptr;
+  std::streambuf* oldErr_ = nullptr;
+};
 
 // Whether the console of the program is its own alone: Windows made it for
 // this process (a folder dropped on the program in Explorer, a double

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cwchar>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -23,49 +24,42 @@
 
 namespace platform {
 
+using win32::NameFromWide;
+
 namespace {
 
-// Owns one handle; closes it unless it is already closed.
-class Handle {
- public:
-  explicit Handle(HANDLE h) : h_(h) {}
-  ~Handle() {
-    if (valid()) ::CloseHandle(h_);
+// Closes a handle of CreateFileW. The calls give INVALID_HANDLE_VALUE (and
+// some nullptr) for no handle: both own nothing.
+struct HandleCloser {
+  using pointer = HANDLE;
+  void operator()(HANDLE h) const {
+    if (h != INVALID_HANDLE_VALUE && h != nullptr) ::CloseHandle(h);
   }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return h_; }
-  bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
-  // Gives the handle up to the caller, who closes it.
-  HANDLE Release() {
-    const HANDLE h = h_;
-    h_ = INVALID_HANDLE_VALUE;
-    return h;
-  }
-  // Closes now and reports whether the close succeeded.
-  bool Close() {
-    const HANDLE h = h_;
-    h_ = INVALID_HANDLE_VALUE;
-    return h == INVALID_HANDLE_VALUE || h == nullptr || ::CloseHandle(h) != 0;
-  }
-
- private:
-  HANDLE h_;
 };
+using Handle = std::unique_ptr<void, HandleCloser>;
 
-// Owns one search handle of FindFirstFileExW.
-class FindHandle {
- public:
-  explicit FindHandle(HANDLE h) : h_(h) {}
-  ~FindHandle() {
-    if (h_ != INVALID_HANDLE_VALUE) ::FindClose(h_);
+bool IsOpen(const Handle& h) { return h.get() != INVALID_HANDLE_VALUE && h.get() != nullptr; }
+
+// Closes `h` now and reports whether the close succeeded: a written file's
+// last error may show only there.
+bool CloseNow(Handle& h) {
+  const HANDLE raw = h.release();
+  return raw == INVALID_HANDLE_VALUE || raw == nullptr || ::CloseHandle(raw) != 0;
+}
+
+// Closes a search handle of FindFirstFileExW, which gives INVALID_HANDLE_VALUE
+// for none.
+struct FindCloser {
+  using pointer = HANDLE;
+  void operator()(HANDLE h) const {
+    if (h != INVALID_HANDLE_VALUE) ::FindClose(h);
   }
-  FindHandle(const FindHandle&) = delete;
-  FindHandle& operator=(const FindHandle&) = delete;
-  HANDLE get() const { return h_; }
+};
+using FindHandle = std::unique_ptr<void, FindCloser>;
 
- private:
-  HANDLE h_;
+// Frees what the shell allocated with LocalAlloc (CommandLineToArgvW's array).
+struct LocalFreer {
+  void operator()(void* memory) const { ::LocalFree(memory); }
 };
 
 // Windows' classic limit on a path is MAX_PATH (260) characters with the
@@ -127,11 +121,6 @@ std::wstring ApiPath(const std::string& path) {
   return ForApi(std::move(out));
 }
 
-// A name as the system gives it (UTF-16) in the program's form.
-std::string NameFromWide(const wchar_t* text, std::size_t length) {
-  return NameFromUtf16(std::u16string(text, text + length));
-}
-
 bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
 // The sharing every reader and inspector grants: the organiser may have a
@@ -185,8 +174,9 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out) {
   pattern.push_back(L'*');
 
   WIN32_FIND_DATAW data{};
-  FindHandle find(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
-                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  const FindHandle find(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
+                                           FindExSearchNameMatch, nullptr,
+                                           FIND_FIRST_EX_LARGE_FETCH));
   if (find.get() == INVALID_HANDLE_VALUE) {
     // Only a folder without any entry, not even "." (a drive's root), gives
     // "file not found"; a missing folder or a file gives another error.
@@ -204,7 +194,7 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& out) {
       if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
         Handle target(OpenFollowing(prefix + name, 0));
         BY_HANDLE_FILE_INFORMATION info{};
-        entry.isFolder = target.valid() && ::GetFileInformationByHandle(target.get(), &info) &&
+        entry.isFolder = IsOpen(target) && ::GetFileInformationByHandle(target.get(), &info) &&
                          (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
       } else {
         entry.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -231,11 +221,11 @@ internal::ReadableFile::ReadableFile(const std::string& path) {
   if (path.empty() || HasNul(path)) return;
   Handle h(::CreateFileW(ApiPath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!h.valid() || !IsRegularFile(h.get())) return;
+  if (!IsOpen(h) || !IsRegularFile(h.get())) return;
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(h.get(), &size) || size.QuadPart < 0) return;
   length_ = size.QuadPart;
-  handle_ = reinterpret_cast<std::intptr_t>(h.Release());
+  handle_ = reinterpret_cast<std::intptr_t>(h.release());
 }
 
 internal::ReadableFile::~ReadableFile() {
@@ -262,7 +252,7 @@ enum class Target { kMissing, kRegularFile, kOther };
 
 Target InspectTarget(const std::wstring& path) {
   Handle h(OpenFollowing(path, 0));
-  if (h.valid()) return IsRegularFile(h.get()) ? Target::kRegularFile : Target::kOther;
+  if (IsOpen(h)) return IsRegularFile(h.get()) ? Target::kRegularFile : Target::kOther;
   const DWORD error = ::GetLastError();
   // A dangling link is replaced like a missing file, as rename() does.
   if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Target::kMissing;
@@ -351,10 +341,10 @@ bool WriteFileSafely(const std::string& path, const void* bytes, std::size_t siz
   const std::wstring prefix = FolderPrefixOf(target);
   std::wstring temp;
   Handle file(CreateTemporaryFile(prefix, temp));
-  if (!file.valid()) return false;
+  if (!IsOpen(file)) return false;
   bool ok = WriteFully(file.get(), static_cast<const std::uint8_t*>(bytes), size);
   ok = ok && ::FlushFileBuffers(file.get()) != 0;
-  ok = file.Close() && ok;
+  ok = CloseNow(file) && ok;
   if (ok) {
     if (before == Target::kRegularFile) {
       ok = ReplaceExisting(target, temp, temp + L".old");
@@ -380,7 +370,7 @@ namespace {
 std::wstring Resolved(const std::string& path) {
   if (path.empty() || HasNul(path)) return {};
   Handle h(OpenFollowing(ApiPath(path), 0));
-  if (!h.valid()) return {};
+  if (!IsOpen(h)) return {};
   std::vector<wchar_t> buffer(MAX_PATH + 1);
   for (;;) {
     const DWORD n = ::GetFinalPathNameByHandleW(h.get(), buffer.data(),
@@ -410,7 +400,7 @@ bool ResolvesInside(const std::string& path, const std::string& folder) {
 PathKind KindOf(const std::string& path) {
   if (path.empty() || HasNul(path)) return PathKind::Missing;
   Handle h(OpenFollowing(ApiPath(path), 0));
-  if (!h.valid()) {
+  if (!IsOpen(h)) {
     const DWORD error = ::GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing
                                                                           : PathKind::Unknown;
@@ -458,14 +448,26 @@ std::string WorkingDirectory() {
 std::vector<std::string> ProgramArguments(int /*argc*/, char** /*argv*/) {
   std::vector<std::string> out;
   int count = 0;
-  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-  if (wide == nullptr) return out;
-  for (int i = 1; i < count; ++i) out.push_back(NameFromWide(wide[i], std::wcslen(wide[i])));
-  ::LocalFree(wide);
+  const std::unique_ptr<wchar_t*, LocalFreer> wide(
+      ::CommandLineToArgvW(::GetCommandLineW(), &count));
+  if (!wide) return out;
+  for (int i = 1; i < count; ++i) {
+    const wchar_t* argument = wide.get()[i];
+    out.push_back(NameFromWide(argument, std::wcslen(argument)));
+  }
   return out;
 }
 
 namespace win32 {
+
+std::wstring NameToWide(const std::string& name) {
+  const std::u16string wide = NameUtf16(name);
+  return std::wstring(wide.begin(), wide.end());
+}
+
+std::string NameFromWide(const wchar_t* text, std::size_t length) {
+  return NameFromUtf16(std::u16string(text, text + length));
+}
 
 std::u16string PathForApi(const std::u16string& path) {
   const std::wstring wide = ForApi(std::wstring(path.begin(), path.end()));

@@ -14,18 +14,22 @@
 
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/files_win32.h"
 #include "platform/raster.h"
 #include "platform/ui_toolkit.h"
 
 namespace {
 
 using Microsoft::WRL::ComPtr;
+using platform::win32::NameFromWide;
+using platform::win32::NameToWide;
 
 constexpr wchar_t kTopWindowClass[] = L"ThcTopWindow";
 constexpr wchar_t kImageViewClass[] = L"ThcImageView";
@@ -63,7 +67,7 @@ Picture* PictureOf(HWND view) {
 
 // --- texts ----------------------------------------------------------------------------
 
-std::wstring Wide(const std::string& cp1252) {
+std::wstring Cp1252ToWide(const std::string& cp1252) {
   std::wstring out;
   out.reserve(cp1252.size());
   // Every Windows-1252 character lies in the Basic Multilingual Plane: one
@@ -76,7 +80,7 @@ std::wstring Wide(const std::string& cp1252) {
 
 // The Windows-1252 byte of each UTF-16 unit that has one; '?' for every other
 // character (a surrogate pair is one character).
-std::string Narrow(const std::wstring& wide) {
+std::string Cp1252FromWide(const std::wstring& wide) {
   static const std::map<wchar_t, char> reverse = [] {
     std::map<wchar_t, char> table;
     for (int b = 0; b < 256; ++b) {
@@ -99,16 +103,6 @@ std::string Narrow(const std::wstring& wide) {
     out.push_back(it == reverse.end() ? '?' : it->second);
   }
   return out;
-}
-
-std::wstring PathWide(const std::string& name) {
-  const std::u16string u16 = platform::NameUtf16(name);
-  return std::wstring(u16.begin(), u16.end());
-}
-
-std::string PathFromWide(const wchar_t* wide) {
-  const std::wstring w(wide);
-  return platform::NameFromUtf16(std::u16string(w.begin(), w.end()));
 }
 
 std::wstring WindowTextOf(HWND hwnd) {
@@ -262,7 +256,7 @@ bool EnsureReady() {
 HWND NewTopWindow(int window, HWND owner, DWORD style, const std::string& title, int x, int y,
                   int width, int height) {
   if (!EnsureReady()) return nullptr;
-  HWND hwnd = CreateWindowExW(0, kTopWindowClass, Wide(title).c_str(), style, x, y, width,
+  HWND hwnd = CreateWindowExW(0, kTopWindowClass, Cp1252ToWide(title).c_str(), style, x, y, width,
                               height, owner, nullptr, S().instance,
                               reinterpret_cast<void*>(static_cast<INT_PTR>(window)));
   if (!hwnd) return nullptr;
@@ -417,7 +411,7 @@ Handle CreateControl(ControlKind kind, int control, Handle window, const Rect& r
     default:
       return nullptr;
   }
-  HWND hwnd = CreateWindowExW(exStyle, className, Wide(text).c_str(),
+  HWND hwnd = CreateWindowExW(exStyle, className, Cp1252ToWide(text).c_str(),
                               WS_CHILD | WS_VISIBLE | style, rect.x, rect.y, rect.width,
                               rect.height, H(window),
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(control)),
@@ -436,17 +430,17 @@ void MoveControl(Handle control, const Rect& rect) {
 }
 
 void SetText(Handle control, ControlKind, const std::string& text) {
-  SetWindowTextW(H(control), Wide(text).c_str());
+  SetWindowTextW(H(control), Cp1252ToWide(text).c_str());
 }
 
-std::string Text(Handle control, ControlKind) { return Narrow(WindowTextOf(H(control))); }
+std::string Text(Handle control, ControlKind) { return Cp1252FromWide(WindowTextOf(H(control))); }
 
 bool EditorIsEmpty(Handle editor) { return GetWindowTextLengthW(H(editor)) == 0; }
 
 void AppendEditorText(Handle editor, const std::string& text) {
   // The replaced selection at the end scrolls the caret, and so the view,
   // to the new last line.
-  const std::wstring wide = Wide(text);
+  const std::wstring wide = Cp1252ToWide(text);
   const int end = GetWindowTextLengthW(H(editor));
   SendMessageW(H(editor), EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
   SendMessageW(H(editor), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
@@ -503,10 +497,10 @@ std::string ChooseFolder(const std::string& title, const std::string& startFolde
   FILEOPENDIALOGOPTIONS options = 0;
   dialog->GetOptions(&options);
   dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
-  dialog->SetTitle(Wide(title).c_str());
+  dialog->SetTitle(Cp1252ToWide(title).c_str());
   if (!startFolder.empty()) {
     ComPtr<IShellItem> start;
-    if (SUCCEEDED(SHCreateItemFromParsingName(PathWide(startFolder).c_str(), nullptr,
+    if (SUCCEEDED(SHCreateItemFromParsingName(NameToWide(startFolder).c_str(), nullptr,
                                               IID_PPV_ARGS(start.GetAddressOf())))) {
       dialog->SetFolder(start.Get());
     }
@@ -517,7 +511,7 @@ std::string ChooseFolder(const std::string& title, const std::string& startFolde
   }
   PWSTR path = nullptr;
   if (FAILED(result->GetDisplayName(SIGDN_FILESYSPATH, &path)) || !path) return {};
-  std::string chosen = PathFromWide(path);
+  std::string chosen = NameFromWide(path, std::wcslen(path));
   CoTaskMemFree(path);
   return chosen;
 }
@@ -529,7 +523,7 @@ bool SetClipboardText(const std::string& text) {
   // reading Unicode sees the Windows-1252 characters whatever code page the
   // system runs with.
   const std::string bytes = text.substr(0, text.find('\0'));
-  const std::wstring wide = Wide(bytes);
+  const std::wstring wide = Cp1252ToWide(bytes);
   done = done && PutOnClipboard(CF_TEXT, bytes.c_str(), bytes.size() + 1);
   done = done && PutOnClipboard(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
   CloseClipboard();

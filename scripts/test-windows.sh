@@ -40,9 +40,9 @@ wine_stop
 # with everything an organiser starts or reads.
 bash scripts/package-windows.sh
 listing=$(unzip -Z1 dist/torvanic-hotlap-check-windows.zip)
-for file in torvanic-hotlap-check.exe torvanic-hotlap-batch.exe google_charts.txt README.txt \
-    hotlap/Formula.car "hotlap/Anna Berg/Lakeside.trk"; do
+for file in torvanic-hotlap-check.exe torvanic-hotlap-batch.exe torvanic-hotlap-season.exe \
+    google_charts.txt README.txt hotlap/Formula.car "hotlap/Anna Berg/Lakeside.trk"; do
   grep -qxF "Torvanic Hotlap Check/$file" <<< "$listing" ||
     { echo "test-windows: the zip lacks $file" >&2; exit 1; }
 done
-echo "test-windows: the zip holds the program, the template and the sample folder"
+echo "test-windows: the zip holds the programs, the template and the sample folder"

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # The environment every run of a Windows program under Debian's Wine shares;
-# sourced by scripts/test-windows.sh, scripts/package-windows.sh and
-# tests/e2e/wine_window_test.sh:
+# sourced by scripts/test-windows.sh, scripts/package-windows.sh,
+# tests/e2e/wine_window_test.sh and tests/e2e/wine_drop_start_test.sh:
 #
 #   source scripts/wine-env.sh PREFIX
 #

@@ -3,9 +3,10 @@
 # program started with the folder as its only argument in a console of its
 # own (a terminal it alone runs in, as Explorer gives it) writes the reports,
 # results.html and results.csv into the folder, says where the page is when
-# no browser is registered, and returns only after Enter. Started with its
-# output to a pipe, as a script would, the same command line runs as usual
-# and waits for nothing.
+# no browser is registered, shows the accented names of its ranking as
+# their characters, and returns only after Enter. Started with its output to
+# a pipe, as a script would, the same command line runs as usual, writes
+# UTF-8 and waits for nothing.
 #
 # usage: wine_drop_start_test.sh <torvanic-hotlap-batch.exe> <make-sample> <work folder>
 #
@@ -16,38 +17,31 @@ set -euo pipefail
 batch=$(realpath "$1")
 make_sample=$(realpath "$2")
 work=$3
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-[ -x "$wine" ] || fail "no $wine (Debian's wine64)"
 rm -rf "$work"
 mkdir -p "$work"
 work=$(realpath "$work")
 cd "$work"
-export WINEPREFIX=${THC_WINEPREFIX:-$work/wineprefix}
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export LC_ALL=C.UTF-8
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  DISPLAY= "$wine" wineboot --init > "$work/wineboot.log" 2>&1 ||
-    fail "wineboot: $(tail -5 "$work/wineboot.log")"
-  "$wineserver" -w
-fi
+# shellcheck source=../../scripts/wine-env.sh
+source "$source_dir/scripts/wine-env.sh" "${THC_WINEPREFIX:-$work/wineprefix}"
+[ -x "$wine" ] || fail "no $wine (Debian's wine64)"
+wine_prefix_init "$work/wineboot.log" || fail "wineboot: $(tail -5 "$work/wineboot.log")"
 # No program is registered for pages (Wine registers its own winebrowser,
 # which would hand the page to the Linux desktop).
 for key in 'HKCR\.html' 'HKCR\.htm' 'HKCR\htmlfile' 'HKLM\Software\Classes\.html' \
     'HKLM\Software\Classes\.htm' 'HKLM\Software\Classes\htmlfile'; do
-  DISPLAY= "$wine" reg delete "$key" /f > /dev/null 2>&1 || true
+  wine_headless reg delete "$key" /f > /dev/null 2>&1 || true
 done
 
 "$make_sample" "$work" > /dev/null
 hotlap="$work/hotlap"
-windows_hotlap="Z:${hotlap//\//\\}"
+windows_hotlap=$(windows_path "$hotlap")
 
 # Started as a script would, with its output to a pipe: no page, no wait.
 status=0
-DISPLAY= timeout 120 "$wine" "$batch" "$windows_hotlap" < /dev/null > piped.txt 2>&1 || status=$?
+DISPLAY='' timeout 120 "$wine" "$batch" "$windows_hotlap" < /dev/null > piped.txt 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the piped run gave $status: $(cat piped.txt)"
 [ -e "$hotlap/results.html" ] && fail "the piped run wrote the page"
 grep -q 'Press Enter' piped.txt && fail "the piped run waits for Enter"
@@ -55,7 +49,7 @@ rm -f "$hotlap"/Lakeside.*
 
 # Dropped: in a terminal of its own. The program must still run once it has
 # said "Press Enter", and end once Enter is pressed.
-DISPLAY= WINE="$wine" BATCH="$batch" FOLDER="$windows_hotlap" python3 - > console.txt <<'PY' ||
+DISPLAY='' WINE="$wine" BATCH="$batch" FOLDER="$windows_hotlap" python3 - > console.txt <<'PY' ||
 import fcntl, os, pty, re, select, struct, sys, termios, time
 
 # Wine's console draws on the terminal: a space is "erase, one to the
@@ -108,5 +102,11 @@ for file in Lakeside.txt Lakeside.png results.html results.csv; do
 done
 grep -q 'the results page is at Z:.*\\hotlap\\results.html' console.txt ||
   fail "no line says where the page is: $(cat console.txt)"
+# The ranking's "Jörg Haas" (Windows-1252 in his track file) reaches the
+# console as its characters, not as the bytes of its UTF-8 read in the
+# console's code page.
+grep -qF -- ' - 4512 Jörg Haas' console.txt ||
+  fail "the console shows no \"Jörg Haas\": $(grep -a Haas console.txt)"
+grep -qF -- ' - 4512 Jörg Haas' piped.txt || fail "the piped run's ranking is not UTF-8"
 head -c 3 "$hotlap/results.csv" | cmp -s - <(printf '\xef\xbb\xbf') || fail "the CSV has no byte-order mark"
 echo "PASS: Wine drop start"

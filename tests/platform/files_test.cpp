@@ -72,10 +72,7 @@ bool MadeLink(const std::string& target, const std::string& link, bool folder) {
 }
 
 #ifdef _WIN32
-std::wstring NameToWide(const std::string& path) {
-  const std::u16string wide = platform::NameUtf16(path);
-  return std::wstring(wide.begin(), wide.end());
-}
+using platform::win32::NameToWide;
 
 // `path` with every backslash turned into a forward slash, which Windows
 // takes as well.

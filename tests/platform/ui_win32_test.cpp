@@ -24,7 +24,7 @@ namespace {
 HWND WindowHandle(int window) { return static_cast<HWND>(ui::NativeWindow(window)); }
 HWND ControlHandle(int control) { return static_cast<HWND>(ui::NativeControl(control)); }
 
-std::wstring Wide(const std::string& cp1252) {
+std::wstring Cp1252ToWide(const std::string& cp1252) {
   std::wstring out;
   for (const char c : cp1252) {
     out.push_back(static_cast<wchar_t>(platform::Cp1252CodePoint(static_cast<unsigned char>(c))));
@@ -148,7 +148,7 @@ void TypeUtf16(int control, const std::u16string& text) {
 // this process with a title to show, and closes it as its close box would.
 class CloseWhenShown {
  public:
-  CloseWhenShown(const std::string& title, HWND owner) : title_(Wide(title)), owner_(owner) {
+  CloseWhenShown(const std::string& title, HWND owner) : title_(Cp1252ToWide(title)), owner_(owner) {
     watch_ = this;
     timer_ = SetTimer(nullptr, 0, 10, Tick);
   }
