@@ -22,7 +22,7 @@ std::string Field(const json& value) {
 std::string TextField(const json& value) {
   std::string text = Field(value);
   if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
-    text.insert(0, "'");
+    text.insert(text.begin(), '\'');
   }
   return text;
 }
@@ -46,7 +46,10 @@ std::string ResultsCsv(const RunFacts& facts,
       row.push_back(e["settings"].is_null() ? "" : Field(e["settings"][key]));
     }
     std::string codes;
-    for (const json& w : e["warnings"]) codes += (codes.empty() ? "" : " ") + Field(w["code"]);
+    for (const json& w : e["warnings"]) {
+      if (!codes.empty()) codes += ' ';
+      codes += Field(w["code"]);
+    }
     row.push_back(codes);
     out += platform::CsvRecord(row);
   }

@@ -30,6 +30,10 @@ std::string TerminalName(const std::string& name) { return TerminalText(platform
 std::string Seconds(int hundredths) {
   const int whole = hundredths / 100;
   const int part = hundredths % 100 < 0 ? -(hundredths % 100) : hundredths % 100;
-  return (hundredths < 0 && whole == 0 ? "-" : "") + std::to_string(whole) + "." +
-         (part < 10 ? "0" : "") + std::to_string(part);
+  std::string text = hundredths < 0 && whole == 0 ? "-" : "";
+  text += std::to_string(whole);
+  text += '.';
+  if (part < 10) text += '0';
+  text += std::to_string(part);
+  return text;
 }
