@@ -23,10 +23,13 @@ class ConsoleText {
   ConsoleText& operator=(const ConsoleText&) = delete;
 
  private:
-  std::unique_ptr<std::streambuf> out_;
-  std::unique_ptr<std::streambuf> err_;
-  std::streambuf* oldOut_ = nullptr;
-  std::streambuf* oldErr_ = nullptr;
+  // A stream's console buffer while it is in use (none for a stream that
+  // is not a console), and the buffer it stands in for.
+  struct Swap {
+    std::unique_ptr<std::streambuf> buffer;
+    std::streambuf* old = nullptr;
+  };
+  Swap out_, err_;
 };
 
 // Whether the console of the program is its own alone: Windows made it for

@@ -130,21 +130,22 @@ std::u16string ConsoleUtf16(const std::string& utf8, std::size_t& used) {
 }  // namespace win32
 
 ConsoleText::ConsoleText()
-    : out_(ConsoleBufferFor(STD_OUTPUT_HANDLE)), err_(ConsoleBufferFor(STD_ERROR_HANDLE)) {
-  if (out_) oldOut_ = std::cout.rdbuf(out_.get());
-  if (err_) oldErr_ = std::cerr.rdbuf(err_.get());
+    : out_{ConsoleBufferFor(STD_OUTPUT_HANDLE), nullptr},
+      err_{ConsoleBufferFor(STD_ERROR_HANDLE), nullptr} {
+  if (out_.buffer) out_.old = std::cout.rdbuf(out_.buffer.get());
+  if (err_.buffer) err_.old = std::cerr.rdbuf(err_.buffer.get());
 }
 
 // The buffers go after the streams are back on their own; each writes what
 // still waited.
 ConsoleText::~ConsoleText() {
-  if (out_) {
+  if (out_.buffer) {
     std::cout.flush();
-    std::cout.rdbuf(oldOut_);
+    std::cout.rdbuf(out_.old);
   }
-  if (err_) {
+  if (err_.buffer) {
     std::cerr.flush();
-    std::cerr.rdbuf(oldErr_);
+    std::cerr.rdbuf(err_.old);
   }
 }
 
