@@ -32,16 +32,6 @@ struct Road {
   std::function<void(RunState&, const Bytes&)> run;
 };
 
-// The entry road's input: the track file's length in 4 bytes, the track
-// file, the game file.
-Bytes EntryInput(const Bytes& track, const Bytes& game) {
-  Bytes in;
-  for (int i = 0; i < 4; ++i) in.push_back(static_cast<std::uint8_t>(track.size() >> (8 * i)));
-  in.insert(in.end(), track.begin(), track.end());
-  in.insert(in.end(), game.begin(), game.end());
-  return in;
-}
-
 std::vector<Road> Roads() {
   const Bytes track = fixtures::WriteTrackFile(fixtures::TrackFilePlan{});
   const Bytes game = fixtures::WriteGameFile(fixtures::GameFilePlan{});
@@ -52,7 +42,7 @@ std::vector<Road> Roads() {
        [](RunState& s, const Bytes& in) {
          harness::RunGameBytes(s, harness::ScratchFolder("bench-game"), in.data(), in.size());
        }},
-      {"entry", EntryInput(track, game),
+      {"entry", harness::EntryInput(track, game),
        [](RunState& s, const Bytes& in) {
          harness::RunEntryBytes(s, harness::ScratchFolder("bench-entry"), in.data(), in.size());
        }},

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "state/run_state.h"
 
@@ -96,5 +97,17 @@ bool RunJpegBytes(const std::uint8_t* data, std::size_t size);
 // reference car and runs RunEntryPipeline on the one entry.
 void RunEntryBytes(RunState& s, const std::string& hotlapFolder, const std::uint8_t* data,
                    std::size_t size);
+
+// An entry road's input: the track file's length, the track file, the game
+// file. Inline, so that the seed writer, which links no road, makes it too.
+inline std::vector<std::uint8_t> EntryInput(const std::vector<std::uint8_t>& track,
+                                            const std::vector<std::uint8_t>& game) {
+  std::vector<std::uint8_t> in;
+  in.reserve(4 + track.size() + game.size());
+  for (int i = 0; i < 4; ++i) in.push_back(static_cast<std::uint8_t>(track.size() >> (8 * i)));
+  in.insert(in.end(), track.begin(), track.end());
+  in.insert(in.end(), game.begin(), game.end());
+  return in;
+}
 
 }  // namespace harness

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "testfiles/bytes.h"
+#include "fuzz/harness.h"
 #include "testfiles/game_file_writer.h"
 #include "testfiles/jpeg_writer.h"
 #include "testfiles/screenshot_writer.h"
@@ -176,16 +176,6 @@ std::vector<std::pair<std::string, Bytes>> JpegSeeds() {
   return seeds;
 }
 
-// The entry target's input: the track file's length (4 bytes, little-endian),
-// the track file, the game file.
-Bytes EntryInput(const Bytes& track, const Bytes& game) {
-  Bytes b;
-  fixtures::Put32(b, 0, static_cast<std::uint32_t>(track.size()));
-  b.insert(b.end(), track.begin(), track.end());
-  b.insert(b.end(), game.begin(), game.end());
-  return b;
-}
-
 std::vector<std::pair<std::string, Bytes>> EntrySeeds() {
   const Bytes rich = fixtures::WriteTrackFile(RichTrack(fixtures::GhostLayout::k120, 40));
   fixtures::TrackFilePlan t110 = RichTrack(fixtures::GhostLayout::k110, 12);
@@ -198,11 +188,11 @@ std::vector<std::pair<std::string, Bytes>> EntrySeeds() {
   g110.trackIndex = 1;
   const Bytes game110 = fixtures::WriteGameFile(g110);
   std::vector<std::pair<std::string, Bytes>> seeds;
-  seeds.emplace_back("rich.entry", EntryInput(rich, game));
-  seeds.emplace_back("layouts-110.entry", EntryInput(track110, game110));
-  seeds.emplace_back("default.entry", EntryInput(fixtures::WriteTrackFile({}), game));
-  seeds.emplace_back("empty-track.entry", EntryInput({}, game));
-  seeds.emplace_back("empty-game.entry", EntryInput(rich, {}));
+  seeds.emplace_back("rich.entry", harness::EntryInput(rich, game));
+  seeds.emplace_back("layouts-110.entry", harness::EntryInput(track110, game110));
+  seeds.emplace_back("default.entry", harness::EntryInput(fixtures::WriteTrackFile({}), game));
+  seeds.emplace_back("empty-track.entry", harness::EntryInput({}, game));
+  seeds.emplace_back("empty-game.entry", harness::EntryInput(rich, {}));
   return seeds;
 }
 

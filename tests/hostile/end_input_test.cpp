@@ -23,16 +23,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// An entry input: the track file's length in 4 bytes, the track file, the
-// game file.
-Bytes EntryInput(const Bytes& track, const Bytes& game) {
-  Bytes in;
-  for (int i = 0; i < 4; ++i) in.push_back(static_cast<std::uint8_t>(track.size() >> (8 * i)));
-  in.insert(in.end(), track.begin(), track.end());
-  in.insert(in.end(), game.begin(), game.end());
-  return in;
-}
-
 TEST(EndInput, EachRoadEndsAtTheStartUpState) {
   RunState s;
   harness::StartHeadless(s);
@@ -54,12 +44,12 @@ TEST(EndInput, EachRoadEndsAtTheStartUpState) {
       {"game junk", [&] { harness::RunGameBytes(s, dir.path(), junk.data(), junk.size()); }},
       {"entry",
        [&] {
-         const Bytes in = EntryInput(track, game);
+         const Bytes in = harness::EntryInput(track, game);
          harness::RunEntryBytes(s, dir.path(), in.data(), in.size());
        }},
       {"entry with a long game file",
        [&] {
-         const Bytes in = EntryInput(junk, Bytes(track.size() + 5000, 0x3A));
+         const Bytes in = harness::EntryInput(junk, Bytes(track.size() + 5000, 0x3A));
          harness::RunEntryBytes(s, dir.path(), in.data(), in.size());
        }},
   };
