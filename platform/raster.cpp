@@ -456,22 +456,16 @@ void FloodFill(int x, int y, Colour outline, Colour fill) {
     const Segment seg = segments.back();
     segments.pop_back();
     const int row = seg.y;
-    int px = seg.left;
-    // A stretch open at seg.left is widened leftwards first.
-    if (open(px, row)) {
-      int start = px;
-      while (start > 0 && open(start - 1, row)) --start;
-      for (int q = start; q < px; ++q) paint(q, row);
-      if (start < seg.left) push(row, start, seg.left - 1, -seg.dy);
-      // Then every stretch that starts inside [left, right] is painted out
-      // to its right end.
-      while (px < w && open(px, row)) paint(px++, row);
-      push(row, start, px - 1, seg.dy);
-      if (px - 1 > seg.right) push(row, seg.right + 1, px - 1, -seg.dy);
-    }
-    while (++px <= seg.right) {
+    for (int px = seg.left; px <= seg.right; ++px) {
       if (!open(px, row)) continue;
-      const int start = px;
+      // A stretch open at seg.left may reach left of the segment as well.
+      int start = px;
+      if (px == seg.left) {
+        while (start > 0 && open(start - 1, row)) --start;
+        for (int q = start; q < px; ++q) paint(q, row);
+        if (start < seg.left) push(row, start, seg.left - 1, -seg.dy);
+      }
+      // Painted out to its right end; the pixel after it is not open.
       while (px < w && open(px, row)) paint(px++, row);
       push(row, start, px - 1, seg.dy);
       if (px - 1 > seg.right) push(row, seg.right + 1, px - 1, -seg.dy);
