@@ -358,13 +358,12 @@ void DrawBox(int x, int y, int w, int h, Colour c) {
   y0 = std::max<std::int64_t>(y0, 0);
   x1 = std::min<std::int64_t>(x1, im->width);
   y1 = std::min<std::int64_t>(y1, im->height);
-  if (x0 >= x1) return;
+  if (x0 >= x1 || y0 >= y1) return;
   const std::size_t stride = static_cast<std::size_t>(im->width) * 3;
   std::uint8_t* const data = im->rgb.data();
   const auto r = static_cast<std::uint8_t>(RedOf(c));
   const auto g = static_cast<std::uint8_t>(GreenOf(c));
   const auto b = static_cast<std::uint8_t>(BlueOf(c));
-  if (y0 >= y1) return;
   // The box's first row is painted pixel by pixel, the others are copies of it.
   std::uint8_t* const top = data + static_cast<std::size_t>(y0) * stride + 3 * x0;
   const std::size_t length = static_cast<std::size_t>(3 * (x1 - x0));
